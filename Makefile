@@ -1,0 +1,22 @@
+# The two commands of the README: `make demo` and `make check`.
+JOBS ?= $(shell nproc)
+CHECK_DIR := build/check
+RELEASE_DIR := build/release
+
+.PHONY: deps check bench demo clean
+
+deps:
+	@scripts/install-deps.sh
+
+check: deps
+	cmake -S . -B $(CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKX_SANITIZE=ON
+	cmake --build $(CHECK_DIR) -j $(JOBS)
+	cd $(CHECK_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
+	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
+
+clean:
+	rm -rf build

@@ -1,0 +1,17 @@
+#pragma once
+// The COM-lite types a host needs to embed the designer.
+#include "com/types.h"
+#include "com/hresult.h"
+#include "com/guid.h"
+#include "com/bstr.h"
+#include "com/variant.h"
+#include "com/unknown.h"
+#include "com/comptr.h"
+#include "com/dispatch.h"
+#include "com/connection_point.h"
+#include "com/class_factory.h"
+#include "com/task_memory.h"
+#include "com/stream.h"
+#include "com/font.h"
+#include "com/picture.h"
+#include "com/property_bag.h"

@@ -1,0 +1,60 @@
+#pragma once
+// The class registry: an in-process table of class objects, backed by a
+// registry file under the user's configuration folder for classes served by
+// loadable modules.
+#include "kx/com/class_factory.h"
+#include "kx/com/comptr.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace KXPlatform {
+
+using GetClassObjectFunction = std::function<HRESULT(REFIID, void**)>;
+
+struct ClassRegistration {
+    CLSID clsid;
+    QString progId;                    // "kxpro.KXDesigner.50"
+    QString versionIndependentProgId;  // "kxpro.KXDesigner"
+    QString modulePath;                // the loadable module (registry file only)
+    QString description;
+};
+
+class ClassRegistry {
+public:
+    static ClassRegistry& Instance();
+
+    // Classes served by code already in the process.
+    void RegisterClassObject(const ClassRegistration& entry, GetClassObjectFunction getClassObject);
+    void RevokeClassObject(REFCLSID clsid);
+    bool IsRegistered(REFCLSID clsid) const;
+
+    HRESULT GetClassObject(REFCLSID clsid, REFIID riid, void** out);
+    bool ClassFromProgId(const QString& progId, CLSID* out) const;
+    QString ProgIdFromClass(REFCLSID clsid) const;
+
+private:
+    struct Entry {
+        ClassRegistration info;
+        GetClassObjectFunction getClassObject;
+    };
+    std::map<CLSID, Entry> m_entries;
+};
+
+// The registry file written by module registration.
+class RegistryFile {
+public:
+    // $KX_REGISTRY_FILE when set, else <config>/kxdesigner/registry.ini.
+    static QString Path();
+    static bool WriteClass(const ClassRegistration& entry);
+    static bool RemoveClass(REFCLSID clsid);
+    static std::optional<ClassRegistration> FindClass(REFCLSID clsid);
+    static std::optional<ClassRegistration> FindProgId(const QString& progId);
+    static bool WriteTypeLibrary(const GUID& libid, const QString& version, const QString& modulePath);
+    static bool RemoveTypeLibrary(const GUID& libid);
+};
+
+} // namespace KXPlatform
