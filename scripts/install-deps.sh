@@ -9,7 +9,7 @@ PACKAGES=(
   libgl-dev
   libgtest-dev googletest libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-dejavu-core
   libemf2svg-dev libwmf-dev libemf-dev
   postgresql
 )

@@ -24,7 +24,9 @@ struct ChildRow {
     const char16_t* className;
 };
 
-// A 1-based collection of objects of one class ("Columns" of "Column").
+// A 1-based collection of objects of one class ("Columns" of "Column"). A
+// null item class makes a collection of mixed classes (a section's controls):
+// each addition names the class of its new object.
 struct CollectionRow {
     const char16_t* name;
     const char16_t* itemClassName;
@@ -36,6 +38,13 @@ struct SchemaClass {
     std::span<const ChildRow> children;
     std::span<const CollectionRow> collections;
 };
+
+// The engine class of engine control type 1 to 12; nullptr for other types.
+const char16_t* ControlClassForType(int controlType);
+
+// The engine class of report section kind 1 (page header), 2 (report
+// header), 3 (report footer) or 4 (page footer); nullptr for other kinds.
+const char16_t* SectionClassForKind(int sectionKind);
 
 // Every engine class, looked up by name (case-sensitive); nullptr when unknown.
 const SchemaClass* FindSchemaClass(const char16_t* className);

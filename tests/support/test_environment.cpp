@@ -1,5 +1,15 @@
 #include "test_environment.h"
 
+#include "platform/win/clipboard.h"
+#include "platform/win/common_dialogs.h"
+#include "platform/win/message_box.h"
+#include "platform/win/popup_menu.h"
+#include "platform/win/posted_message.h"
+#include "platform/win/template_dialog.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -13,6 +23,27 @@ std::unique_ptr<QTemporaryDir>& Scratch()
 {
     static std::unique_ptr<QTemporaryDir> dir;
     return dir;
+}
+
+struct Services {
+    KXPlatform::CScriptableMessageBoxService* messageBoxes = nullptr;
+    KXPlatform::CScriptableCommonDialogService* commonDialogs = nullptr;
+    KXPlatform::CScriptablePopupMenuService* popupMenus = nullptr;
+    KXPlatform::CScriptableDialogRunnerService* dialogs = nullptr;
+};
+
+Services& Installed()
+{
+    static Services services;
+    return services;
+}
+
+template <class T>
+T& Require(T* service)
+{
+    if (!service)
+        qFatal("the scriptable services are not installed");
+    return *service;
 }
 } // namespace
 
@@ -28,9 +59,53 @@ void PrepareEnvironment()
     qputenv("KX_REGISTRY_FILE", (root + QStringLiteral("/config/registry.ini")).toLocal8Bit());
 }
 
-void InstallScriptableServices() {}
+void InstallScriptableServices()
+{
+    using namespace KXPlatform;
+    Services& s = Installed();
+    auto boxes = std::make_unique<CScriptableMessageBoxService>();
+    s.messageBoxes = boxes.get();
+    SetMessageBoxService(std::move(boxes));
+    auto common = std::make_unique<CScriptableCommonDialogService>();
+    s.commonDialogs = common.get();
+    SetCommonDialogService(std::move(common));
+    auto menus = std::make_unique<CScriptablePopupMenuService>();
+    s.popupMenus = menus.get();
+    SetPopupMenuService(std::move(menus));
+    auto dialogs = std::make_unique<CScriptableDialogRunnerService>();
+    s.dialogs = dialogs.get();
+    SetDialogRunnerService(std::move(dialogs));
+    SetClipboardAvailable(true);
+}
 
-void RemoveScriptableServices() {}
+void RemoveScriptableServices()
+{
+    using namespace KXPlatform;
+    SetMessageBoxService(nullptr);
+    SetCommonDialogService(nullptr);
+    SetPopupMenuService(nullptr);
+    SetDialogRunnerService(nullptr);
+    Installed() = Services{};
+}
+
+KXPlatform::CScriptableMessageBoxService& MessageBoxes() { return Require(Installed().messageBoxes); }
+KXPlatform::CScriptableCommonDialogService& CommonDialogs() { return Require(Installed().commonDialogs); }
+KXPlatform::CScriptablePopupMenuService& PopupMenus() { return Require(Installed().popupMenus); }
+KXPlatform::CScriptableDialogRunnerService& Dialogs() { return Require(Installed().dialogs); }
+
+void ResetScriptableServices()
+{
+    KXPlatform::ProcessPostedMessages();
+    MessageBoxes().Reset();
+    CommonDialogs().Reset();
+    PopupMenus().Reset();
+    Dialogs().Reset();
+    if (KXPlatform::IsClipboardOpen())
+        KXPlatform::CloseClipboard();
+    KXPlatform::SetClipboardAvailable(true);
+    if (QClipboard* board = QGuiApplication::clipboard())
+        board->clear();
+}
 
 QString TempDir()
 {

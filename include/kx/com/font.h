@@ -3,6 +3,8 @@
 #include "bstr.h"
 #include "unknown.h"
 
+struct HFONT__;
+
 struct IFont : IUnknown {
     KX_DECLARE_IID(0xBEF6E002, 0xA874, 0x101A, 0x8B, 0xBA, 0x00, 0xAA, 0x00, 0x30, 0x0C, 0xAB);
     virtual HRESULT get_Name(BSTR* name) = 0;
@@ -24,6 +26,23 @@ struct IFont : IUnknown {
     virtual HRESULT Clone(IFont** out) = 0;
     // S_OK when both describe the same font, S_FALSE otherwise.
     virtual HRESULT IsEqual(IFont* other) = 0;
+    // The logical font of the current values, owned by the font object. A handle
+    // kept with AddRefHfont outlives later changes of the values until ReleaseHfont.
+    virtual HRESULT get_hFont(HFONT__** font)
+    {
+        (void)font;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT AddRefHfont(HFONT__* font)
+    {
+        (void)font;
+        return E_NOTIMPL;
+    }
+    virtual HRESULT ReleaseHfont(HFONT__* font)
+    {
+        (void)font;
+        return E_NOTIMPL;
+    }
 
 protected:
     ~IFont() = default;

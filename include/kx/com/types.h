@@ -35,6 +35,11 @@ using OLE_YPOS_HIMETRIC = LONG;
 using OLE_XSIZE_HIMETRIC = LONG;
 using OLE_YSIZE_HIMETRIC = LONG;
 
+// A module whose string table can be read (the designer's own, or a language module).
+struct HINSTANCE__;
+using HMODULE = HINSTANCE__*;
+using HINSTANCE = HINSTANCE__*;
+
 #ifndef TRUE
 #define TRUE 1
 #endif

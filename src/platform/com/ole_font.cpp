@@ -1,5 +1,7 @@
 #include "ole_font.h"
 
+#include "platform/gdi/gdi.h"
+
 #include <cmath>
 
 namespace KXPlatform {
@@ -28,6 +30,7 @@ HRESULT COleFont::put_Name(BSTR name)
     if (!name)
         return E_INVALIDARG;
     m_name = BstrToQString(name);
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Size(CY* size)
@@ -42,6 +45,7 @@ HRESULT COleFont::put_Size(CY size)
     if (size.int64 <= 0)
         return E_INVALIDARG;
     m_size = size;
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Bold(BOOL* bold)
@@ -54,6 +58,7 @@ HRESULT COleFont::get_Bold(BOOL* bold)
 HRESULT COleFont::put_Bold(BOOL bold)
 {
     m_weight = bold ? FW_BOLD : FW_NORMAL;
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Italic(BOOL* v)
@@ -66,6 +71,7 @@ HRESULT COleFont::get_Italic(BOOL* v)
 HRESULT COleFont::put_Italic(BOOL v)
 {
     m_italic = v != FALSE;
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Underline(BOOL* v)
@@ -78,6 +84,7 @@ HRESULT COleFont::get_Underline(BOOL* v)
 HRESULT COleFont::put_Underline(BOOL v)
 {
     m_underline = v != FALSE;
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Strikethrough(BOOL* v)
@@ -90,6 +97,7 @@ HRESULT COleFont::get_Strikethrough(BOOL* v)
 HRESULT COleFont::put_Strikethrough(BOOL v)
 {
     m_strike = v != FALSE;
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Weight(SHORT* v)
@@ -104,6 +112,7 @@ HRESULT COleFont::put_Weight(SHORT v)
     if (v < 0 || v > 1000)
         return E_INVALIDARG;
     m_weight = v;
+    m_hfont.Invalidate();
     return S_OK;
 }
 HRESULT COleFont::get_Charset(SHORT* v)
@@ -116,6 +125,7 @@ HRESULT COleFont::get_Charset(SHORT* v)
 HRESULT COleFont::put_Charset(SHORT v)
 {
     m_charset = v;
+    m_hfont.Invalidate();
     return S_OK;
 }
 
@@ -134,6 +144,61 @@ HRESULT COleFont::IsEqual(IFont* other)
     if (!other)
         return E_POINTER;
     return GetFontValues(this) == GetFontValues(other) ? S_OK : S_FALSE;
+}
+
+COleFont::HfontCache::~HfontCache()
+{
+    if (current)
+        DeleteObject(reinterpret_cast<HFONT>(current));
+    for (const auto& [font, count] : locks) {
+        if (font != current)
+            DeleteObject(reinterpret_cast<HFONT>(font));
+    }
+}
+
+void COleFont::HfontCache::Invalidate()
+{
+    // A kept handle stays until its last ReleaseHfont.
+    if (current && !locks.count(current))
+        DeleteObject(reinterpret_cast<HFONT>(current));
+    current = nullptr;
+}
+
+HRESULT COleFont::get_hFont(HFONT__** font)
+{
+    if (!font)
+        return E_POINTER;
+    if (!m_hfont.current) {
+        const LOGFONTW lf = LogFontFromIFont(this);
+        m_hfont.current = reinterpret_cast<HFONT__*>(CreateFontIndirect(&lf));
+    }
+    *font = m_hfont.current;
+    return m_hfont.current ? S_OK : E_FAIL;
+}
+
+HRESULT COleFont::AddRefHfont(HFONT__* font)
+{
+    if (!font)
+        return E_INVALIDARG;
+    if (font != m_hfont.current && !m_hfont.locks.count(font))
+        return S_FALSE;
+    ++m_hfont.locks[font];
+    return S_OK;
+}
+
+HRESULT COleFont::ReleaseHfont(HFONT__* font)
+{
+    if (!font)
+        return E_INVALIDARG;
+    auto it = m_hfont.locks.find(font);
+    if (it == m_hfont.locks.end())
+        return S_FALSE;
+    if (--it->second == 0) {
+        m_hfont.locks.erase(it);
+        if (font != m_hfont.current)
+            DeleteObject(reinterpret_cast<HFONT>(font));
+    }
+    return S_OK;
 }
 
 FontValues GetFontValues(IFont* font)
@@ -192,16 +257,8 @@ ComPtr<IFont> CreateFont(const QString& name, double points, bool bold, bool ita
 
 QFont QFontFromValues(const FontValues& values)
 {
-    QFont f(values.name);
-    // A logical font's height is -MulDiv(points, 96, 72): the em height in pixels.
-    const int pixels = static_cast<int>(std::lround(values.points * 96.0 / 72.0));
-    f.setPixelSize(std::max(1, pixels));
-    f.setWeight(static_cast<QFont::Weight>(std::clamp(values.weight / 10 * 10, 100, 900)));
-    f.setItalic(values.italic);
-    f.setUnderline(values.underline);
-    f.setStrikeOut(values.strike);
-    f.setStyleStrategy(QFont::PreferDefault);
-    return f;
+    // The logical font's Qt font: its pixel height is -MulDiv(points, 96, 72), the em height.
+    return QFontFromLogFont(LogFontFromValues(values));
 }
 
 QFont QFontFromIFont(IFont* font) { return QFontFromValues(GetFontValues(font)); }

@@ -6,6 +6,8 @@
 #include <QFont>
 #include <QString>
 
+#include <map>
+
 namespace KXPlatform {
 
 class COleFont final : public ComObjectImpl<IFont> {
@@ -31,8 +33,23 @@ public:
     HRESULT put_Charset(SHORT charset) override;
     HRESULT Clone(IFont** out) override;
     HRESULT IsEqual(IFont* other) override;
+    HRESULT get_hFont(HFONT__** font) override;
+    HRESULT AddRefHfont(HFONT__* font) override;
+    HRESULT ReleaseHfont(HFONT__* font) override;
 
 private:
+    // The font handle and the handles kept by AddRefHfont; a copy starts without handles.
+    struct HfontCache {
+        HfontCache() = default;
+        HfontCache(const HfontCache&) {}
+        HfontCache& operator=(const HfontCache&) { return *this; }
+        ~HfontCache();
+        void Invalidate();
+        HFONT__* current = nullptr;
+        std::map<HFONT__*, int> locks;
+    };
+    HfontCache m_hfont;
+
     QString m_name = QStringLiteral("宋体");
     CY m_size{90000};  // 9 points
     SHORT m_weight = FW_NORMAL;

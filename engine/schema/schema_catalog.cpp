@@ -1,0 +1,68 @@
+// The list of engine classes and the two lookups the engine core uses.
+#include "engine/schema/schema_tables.h"
+
+#include <string_view>
+
+namespace KXEngine {
+namespace {
+
+using namespace Schema;
+
+constinit const SchemaClass* const kAllClasses[] = {
+    &kReportClass,       &kPrintOffsetClass,   &kFontClass,           &kImageListClass,
+    &kImageClass,        &kParameterClass,     &kReportHeaderClass,   &kReportFooterClass,
+    &kPageHeaderClass,   &kPageFooterClass,    &kStaticBoxClass,      &kShapeBoxClass,
+    &kSystemVarBoxClass, &kFieldBoxClass,      &kSummaryBoxClass,     &kRichTextBoxClass,
+    &kPictureBoxClass,   &kMemoBoxClass,       &kSubReportClass,      &kLineClass,
+    &kChartClass,        &kChartLabelClass,    &kChartValueClass,     &kBarcodeClass,
+    &kDetailGridClass,   &kColumnContentClass, &kColumnTitleClass,    &kColumnClass,
+    &kColumnContentCellClass, &kColumnTitleCellClass, &kGroupClass,   &kGroupHeaderClass,
+    &kGroupFooterClass,  &kRecordsetClass,     &kFieldClass,          &kCrossTabClass,
+};
+
+// Indexed by engine control type - 1.
+constinit const SchemaClass* const kControlClasses[] = {
+    &kStaticBoxClass,   &kShapeBoxClass,   &kSystemVarBoxClass, &kFieldBoxClass,
+    &kSummaryBoxClass,  &kRichTextBoxClass, &kPictureBoxClass,  &kMemoBoxClass,
+    &kSubReportClass,   &kLineClass,        &kChartClass,       &kBarcodeClass,
+};
+
+// Indexed by report section kind - 1.
+constinit const SchemaClass* const kSectionClasses[] = {
+    &kPageHeaderClass, &kReportHeaderClass, &kReportFooterClass, &kPageFooterClass,
+};
+
+} // namespace
+
+const char16_t* SectionClassForKind(int sectionKind)
+{
+    if (sectionKind < 1 || sectionKind > static_cast<int>(std::size(kSectionClasses)))
+        return nullptr;
+    return kSectionClasses[sectionKind - 1]->className;
+}
+
+const char16_t* ControlClassForType(int controlType)
+{
+    if (controlType < 1 || controlType > static_cast<int>(std::size(kControlClasses)))
+        return nullptr;
+    return kControlClasses[controlType - 1]->className;
+}
+
+const SchemaClass* FindSchemaClass(const char16_t* className)
+{
+    if (!className)
+        return nullptr;
+    const std::u16string_view wanted(className);
+    for (const SchemaClass* schemaClass : kAllClasses) {
+        if (wanted == schemaClass->className)
+            return schemaClass;
+    }
+    return nullptr;
+}
+
+std::span<const SchemaClass* const> AllSchemaClasses()
+{
+    return kAllClasses;
+}
+
+} // namespace KXEngine

@@ -1,0 +1,79 @@
+#pragma once
+// The design objects of the report whose classes the model does not build
+// out: each keeps the engine text of the engine object it was loaded from and
+// writes it back on save, so that a loaded and saved report loses nothing.
+#include "model/object.h"
+#include "model/object_link.h"
+
+#include <QByteArray>
+
+#include <utility>
+#include <vector>
+
+namespace KXDesign {
+
+// The engine text of one engine object (captured in its own report); empty on failure.
+QByteArray CaptureEngineObject(KXEngine::IEngineObject* engine);
+// Puts a captured text into an engine object of the same class.
+bool RestoreEngineObject(KXEngine::IEngineObject* engine, const QByteArray& text);
+// The class name of an engine object.
+QString EngineClassName(KXEngine::IEngineObject* engine);
+
+class CDSKeptObject : public CDSObject {
+public:
+    // engineClass: the class of the engine object a new one saves into.
+    CDSKeptObject(CDSObject* owner, CKXDesigner* designer, ClassTypeCode typeCode, int32_t pathKind,
+                  QString engineClass, UINT englishId, UINT chineseId);
+
+    ClassTypeCode GetTypeId() const override { return m_typeCode; }
+    KXEngine::IEngineObject* CreateEngineObject() override;
+    void GetObjectPath(ObjectPath& path) const override;
+    int GetTreeImageIndex() const override;
+    QString GetTypeDisplayName() const override;
+    QString GetTypeNameEnglish() const override;
+    QString GetTypeNameLocal() const override;
+    void LoadFromEngine(KXEngine::IEngineObject* engine, bool full) override;
+    void SaveToEngine(KXEngine::IEngineObject* engine, bool full) override;
+    void Delete() override;
+
+    const QString& EngineClass() const { return m_engineClass; }
+    const QByteArray& KeptText() const { return m_text; }
+
+private:
+    ClassTypeCode m_typeCode;
+    int32_t m_pathKind;
+    QString m_engineClass;
+    UINT m_englishId;
+    UINT m_chineseId;
+    QByteArray m_text;
+};
+
+// A report parameter: referenced by name from other objects.
+class CDSParameter : public CDSKeptObject, public CObjectAttacher {
+public:
+    CDSParameter(CDSObject* owner, CKXDesigner* designer);
+    ~CDSParameter() override;
+    void CollectAttachmentRecords(std::vector<AttachmentRecord>& records) override;
+    bool IsNameUnique(const QString& name) const override;
+    int GetDragKind() const override { return kDragParameter; }
+};
+
+// The float section: its controls live directly in the engine report.
+class CDSFloatSection : public CDSObject {
+public:
+    using CDSObject::CDSObject;
+    ClassTypeCode GetTypeId() const override { return TypeCode::FloatSection; }
+    int GetTreeImageIndex() const override { return kImageSection; }
+    QString GetTypeDisplayName() const override;
+    QString GetTypeNameEnglish() const override;
+    QString GetTypeNameLocal() const override;
+    // From and into the engine report's float control collection.
+    void LoadFromEngine(KXEngine::IEngineObject* engine, bool full) override;
+    void SaveToEngine(KXEngine::IEngineObject* engine, bool full) override;
+    size_t ControlCount() const { return m_controls.size(); }
+
+private:
+    std::vector<std::pair<QString, QByteArray>> m_controls; // engine class, text
+};
+
+} // namespace KXDesign
