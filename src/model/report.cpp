@@ -7,10 +7,7 @@
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
-#if __has_include("model/selection_set.h")
 #include "model/selection_set.h"
-#define KX_HAS_SELECTION_SET 1
-#endif
 
 #include <QFile>
 #include <QGuiApplication>
@@ -270,11 +267,9 @@ QString CDSReport::GetTypeNameLocal() const { return KXReuse::GetResString(kRepo
 
 void CDSReport::Select(bool)
 {
-#ifdef KX_HAS_SELECTION_SET
     if (CDesignController* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectReport();
-#endif
 }
 
 void CDSReport::SetFont(IFont* font)
@@ -466,12 +461,10 @@ RECT CDSReport::SnapTrackRect(const RECT& newRect, const RECT& oldRect) const
     RECT result = newRect;
     if (!m_alignToGrid)
         return result;
-#ifdef KX_HAS_SELECTION_SET
     CDesignController* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr || selection->GetCount() != 1)
         return result;
-#endif
     if (newRect.left != oldRect.left)
         result.left = SnapX(newRect.left);
     if (newRect.top != oldRect.top)

@@ -143,6 +143,17 @@ public:
         return *this;
     }
     HRESULT Clear() { return VariantClear(this); }
+    // Takes over src's value; src is left empty.
+    HRESULT Attach(VARIANT* src)
+    {
+        if (!src)
+            return E_POINTER;
+        VariantClear(this);
+        static_cast<VARIANT&>(*this) = *src;
+        src->vt = VT_EMPTY;
+        src->llVal = 0;
+        return S_OK;
+    }
     HRESULT ChangeType(VARTYPE type, const VARIANT* src = nullptr)
     {
         return VariantChangeType(this, src ? src : this, 0, type);

@@ -266,7 +266,7 @@ TEST(OlePicture, LoadsEachBitmapFormatWithItsHimetricSize)
 TEST(OlePicture, RefusesWhatNoReaderUnderstands)
 {
     for (const QByteArray& bytes : {QByteArray(), QByteArray("plain text, not a picture"),
-                                    QByteArray("\x89PNG\r\n\x1a\n truncated", 20)}) {
+                                    QByteArrayLiteral("\x89PNG\r\n\x1a\n truncated")}) {
         ComPtr<IStream> stream;
         CreateStreamOnHGlobal(bytes, stream.ReleaseAndGetAddressOf());
         ComPtr<IPicture> picture;

@@ -13,12 +13,14 @@ struct ChangeCase {
     CComVariant result;
 };
 
-VARIANT Converted(const VARIANT& src, VARTYPE vt, HRESULT* hr, WORD flags = 0)
+CComVariant Converted(const VARIANT& src, VARTYPE vt, HRESULT* hr, WORD flags = 0)
 {
     VARIANT out;
     VariantInit(&out);
     *hr = VariantChangeType(&out, &src, flags, vt);
-    return out;
+    CComVariant owned;
+    owned.Attach(&out);
+    return owned;
 }
 
 TEST(VariantChangeType, ConvertsBetweenTheDesignersTypes)
@@ -52,14 +54,12 @@ TEST(VariantChangeType, ConvertsBetweenTheDesignersTypes)
     };
     for (const auto& c : cases) {
         HRESULT hr;
-        VARIANT out = Converted(c.source, c.target, &hr);
+        CComVariant out = Converted(c.source, c.target, &hr);
         EXPECT_EQ(hr, c.expected) << c.source.ToString().toStdString() << " -> " << c.target;
         if (SUCCEEDED(c.expected)) {
-            CComVariant got(out);
-            EXPECT_TRUE(got == c.result) << c.source.ToString().toStdString() << " gave "
-                                         << got.ToString().toStdString();
+            EXPECT_TRUE(out == c.result) << c.source.ToString().toStdString() << " gave "
+                                         << out.ToString().toStdString();
         }
-        VariantClear(&out);
     }
 }
 
@@ -69,7 +69,7 @@ TEST(VariantChangeType, NullConvertsOnlyToNullAndEmpty)
     VariantInit(&null);
     null.vt = VT_NULL;
     HRESULT hr;
-    VARIANT out = Converted(null, VT_I4, &hr);
+    CComVariant out = Converted(null, VT_I4, &hr);
     EXPECT_EQ(hr, DISP_E_TYPEMISMATCH);
     out = Converted(null, VT_BSTR, &hr);
     EXPECT_EQ(hr, DISP_E_TYPEMISMATCH);
@@ -84,9 +84,8 @@ TEST(VariantChangeType, BooleanTextFollowsTheAlphaFlag)
     CComVariant t(true);
     CComVariant plain(Converted(t, VT_BSTR, &hr));
     EXPECT_EQ(plain.ToString(), u"-1");
-    VARIANT alpha = Converted(t, VT_BSTR, &hr, VARIANT_ALPHABOOL);
+    CComVariant alpha = Converted(t, VT_BSTR, &hr, VARIANT_ALPHABOOL);
     EXPECT_EQ(BstrToQString(alpha.bstrVal), u"True");
-    VariantClear(&alpha);
 }
 
 TEST(VariantChangeType, InPlaceConversionFreesTheOldText)
