@@ -18,5 +18,10 @@ bench: deps
 	cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@for b in $(RELEASE_DIR)/bench/bench_*; do [ -x "$$b" ] && QT_QPA_PLATFORM=offscreen "$$b"; done
 
+demo: deps
+	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kxhost samples
+	$(RELEASE_DIR)/host/kxhost $(RELEASE_DIR)/samples/sample.kxf
+
 clean:
 	rm -rf build

@@ -64,9 +64,9 @@ bool RestoreEngineObject(KXEngine::IEngineObject* engine, const QByteArray& text
         return false;
     if (FAILED(report->RestoreText(reinterpret_cast<const BYTE*>(text.constData()), LONG(text.size()))))
         return false;
-    const bool ok = SUCCEEDED(engine->TakeRestoredText());
-    report->EndRestore();
-    return ok;
+    // The restore is left for the next RestoreText to replace: closing it
+    // would empty a working report under the object being saved into it.
+    return SUCCEEDED(engine->TakeRestoredText());
 }
 
 QString EngineClassName(KXEngine::IEngineObject* engine)
@@ -212,36 +212,6 @@ bool CDSParameter::IsNameUnique(const QString& name) const
 {
     const CDSReport* report = GetReport();
     return report == nullptr || report->IsParameterNameUnique(name);
-}
-
-QString CDSFloatSection::GetTypeDisplayName() const { return GetTypeDisplayText(532, 23038); }
-QString CDSFloatSection::GetTypeNameEnglish() const { return KXReuse::GetResString(532); }
-QString CDSFloatSection::GetTypeNameLocal() const { return KXReuse::GetResString(23038); }
-
-void CDSFloatSection::LoadFromEngine(KXEngine::IEngineObject* engine, bool)
-{
-    // The engine report is shared with the report object: no tag of its own.
-    m_controls.clear();
-    ComPtr<KXEngine::IEngineCollection> items;
-    if (FAILED(engine->GetCollection(u"FloatControls", items.GetAddressOf())) || !items)
-        return;
-    LONG count = 0;
-    items->get_Count(&count);
-    for (LONG i = 1; i <= count; ++i) {
-        CComVariant index(i);
-        ComPtr<KXEngine::IEngineObject> item;
-        if (FAILED(items->Item(&index, item.GetAddressOf())) || !item)
-            continue;
-        m_controls.emplace_back(EngineClassName(item.Get()), CaptureEngineObject(item.Get()));
-    }
-}
-
-void CDSFloatSection::SaveToEngine(KXEngine::IEngineObject* engine, bool)
-{
-    for (const auto& [className, text] : m_controls) {
-        if (KXEngine::IEngineObject* item = AddToCollection(engine, u"FloatControls", className))
-            RestoreEngineObject(item, text);
-    }
 }
 
 } // namespace KXDesign

@@ -7,7 +7,6 @@
 
 #include <QByteArray>
 
-#include <utility>
 #include <vector>
 
 namespace KXDesign {
@@ -56,24 +55,6 @@ public:
     void CollectAttachmentRecords(std::vector<AttachmentRecord>& records) override;
     bool IsNameUnique(const QString& name) const override;
     int GetDragKind() const override { return kDragParameter; }
-};
-
-// The float section: its controls live directly in the engine report.
-class CDSFloatSection : public CDSObject {
-public:
-    using CDSObject::CDSObject;
-    ClassTypeCode GetTypeId() const override { return TypeCode::FloatSection; }
-    int GetTreeImageIndex() const override { return kImageSection; }
-    QString GetTypeDisplayName() const override;
-    QString GetTypeNameEnglish() const override;
-    QString GetTypeNameLocal() const override;
-    // From and into the engine report's float control collection.
-    void LoadFromEngine(KXEngine::IEngineObject* engine, bool full) override;
-    void SaveToEngine(KXEngine::IEngineObject* engine, bool full) override;
-    size_t ControlCount() const { return m_controls.size(); }
-
-private:
-    std::vector<std::pair<QString, QByteArray>> m_controls; // engine class, text
 };
 
 } // namespace KXDesign

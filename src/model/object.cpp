@@ -6,17 +6,10 @@
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
-#if __has_include("editing/undo_manager.h") && __has_include("editing/property_memento.h") && \
-    __has_include("editing/delete_memento.h")
 #include "editing/delete_memento.h"
 #include "editing/property_memento.h"
 #include "editing/undo_manager.h"
-#define KX_HAS_UNDO_RECORDS 1
-#endif
-#if __has_include("model/selection_set.h")
 #include "model/selection_set.h"
-#define KX_HAS_SELECTION_SET 1
-#endif
 
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
@@ -34,10 +27,8 @@ CDSObject::CDSObject(CDSObject* owner, CKXDesigner* designer) : m_owner(owner), 
 CDSObject::~CDSObject()
 {
     if (CDesignController* controller = GetController()) {
-#ifdef KX_HAS_SELECTION_SET
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->Deselect(this);
-#endif
         controller->ForgetObject(this);
     }
     m_tag.Empty();
@@ -161,16 +152,12 @@ bool CDSObject::Serialize(bool full, BYTE** buffer, LONG* byteSize)
 
 void CDSObject::RecordPropertyChange(PropertyRefreshKind kind)
 {
-#ifdef KX_HAS_UNDO_RECORDS
     CDesignController* controller = GetController();
     if (controller == nullptr || controller->GetUndoManager() == nullptr)
         return;
     // The record is made before anything changes: a failure leaves the property as it was.
     auto memento = std::make_unique<KXUndoRedo::CObjectPropertyMemento>(this, kind);
     controller->GetUndoManager()->Push(std::move(memento));
-#else
-    (void)kind;
-#endif
 }
 
 void CDSObject::RestoreAfterPropertyUndo(PropertyRefreshKind kind)
@@ -201,22 +188,18 @@ void CDSObject::RestoreAfterPropertyUndo(PropertyRefreshKind kind)
 
 void CDSObject::RecordDelete()
 {
-#ifdef KX_HAS_UNDO_RECORDS
     CDesignController* controller = GetController();
     if (controller == nullptr || controller->GetUndoManager() == nullptr)
         return;
     controller->GetUndoManager()->Push(std::make_unique<KXUndoRedo::CDeleteObjectMemento>(this));
-#endif
 }
 
 void CDSObject::RemoveAndDestroy()
 {
-#ifdef KX_HAS_SELECTION_SET
     if (CDesignController* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->Deselect(this);
     }
-#endif
     Delete();
 }
 

@@ -1,6 +1,14 @@
 #include "model/report.h"
 
+#include "model/band_cell.h"
+#include "model/control.h"
+
+#include "model/float_section.h"
 #include "model/kept_object.h"
+#include "model/page_footer.h"
+#include "model/page_header.h"
+#include "model/report_footer.h"
+#include "model/report_header.h"
 #include "platform/com/ole_picture.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
@@ -117,17 +125,13 @@ std::unique_ptr<CDSObject> MakeSection(CDSReport* report, int32_t kind)
     CKXDesigner* designer = report->GetDesigner();
     switch (kind) {
     case kSectionPageHeader:
-        return std::make_unique<CDSKeptObject>(report, designer, TypeCode::PageHeader, PathKind::PageHeader,
-                                               QStringLiteral("PageHeader"), 346, 23029);
+        return std::make_unique<CDSPageHeader>(report, designer);
     case kSectionReportHeader:
-        return std::make_unique<CDSKeptObject>(report, designer, TypeCode::ReportHeader, PathKind::ReportHeader,
-                                               QStringLiteral("ReportHeader"), 342, 23027);
+        return std::make_unique<CDSReportHeader>(report, designer);
     case kSectionReportFooter:
-        return std::make_unique<CDSKeptObject>(report, designer, TypeCode::ReportFooter, PathKind::ReportFooter,
-                                               QStringLiteral("ReportFooter"), 344, 23028);
+        return std::make_unique<CDSReportFooter>(report, designer);
     default:
-        return std::make_unique<CDSKeptObject>(report, designer, TypeCode::PageFooter, PathKind::PageFooter,
-                                               QStringLiteral("PageFooter"), 348, 23030);
+        return std::make_unique<CDSPageFooter>(report, designer);
     }
 }
 
@@ -410,16 +414,17 @@ void CDSReport::ConvertUnits(int32_t from, int32_t to, bool own)
     // Each band converts its own measures and its controls.
     if (m_detailGrid)
         m_detailGrid->OnMetricsChanged();
-    if (m_pageHeader)
-        m_pageHeader->OnMetricsChanged();
-    if (m_pageFooter)
-        m_pageFooter->OnMetricsChanged();
+    auto convert = [from, to](CDSObject* band) {
+        if (auto* section = dynamic_cast<CDSSection*>(band))
+            section->ConvertUnits(from, to);
+    };
+    convert(m_pageHeader.get());
+    convert(m_pageFooter.get());
     for (const auto& header : m_reportHeaders)
-        header->OnMetricsChanged();
+        convert(header.get());
     for (const auto& footer : m_reportFooters)
-        footer->OnMetricsChanged();
-    if (m_floatSection)
-        m_floatSection->OnMetricsChanged();
+        convert(footer.get());
+    convert(m_floatSection.get());
 }
 
 void CDSReport::OnMetricsChanged()
@@ -763,6 +768,14 @@ void CDSReport::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
 void CDSReport::ForEachInSection(CDSObject* section, ObjectVisitor visitor, void* argument)
 {
     visitor(section, argument);
+    // The controls of the section's cells, in cell and list order.
+    if (auto* holder = dynamic_cast<CDSSection*>(section)) {
+        for (int i = 0; i < holder->GetCellCount(); ++i) {
+            CDSBandCell* cell = holder->GetCell(i);
+            for (int k = 0; cell && k < cell->GetControlCount(); ++k)
+                visitor(cell->GetControl(k), argument);
+        }
+    }
 }
 
 void CDSReport::ForEachObject(ObjectVisitor visitor, void* argument)

@@ -3,6 +3,8 @@
 // objects and the kind that says what sort of objects they are. The last
 // object of a selection of several is the current one. The set writes each
 // object's selection state, so that the object paints itself selected.
+#include "kx/designer_enums.h"
+
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -15,29 +17,9 @@ namespace KXUndoRedo {
 class IUndoHost;
 }
 
-// The kinds of a selection (KXSelectionObjectType of the type library).
-enum KXSelectionObjectType : int32_t {
-    kxdssReport = 1,
-    kxdssPageHeader = 2,
-    kxdssPageFooter = 3,
-    kxdssReportHeader = 4,
-    kxdssReportFooter = 5,
-    kxdssControlSingle = 6,
-    kxdssControlMulti = 7,
-    kxdssDetailGrid = 8,
-    kxdssColumn = 9,
-    kxdssColumnContentCell = 10,
-    kxdssColumnTitleCell = 11,
-    kxdssColumnContent = 12,
-    kxdssColumnTitle = 13,
-    kxdssGroup = 14,
-    kxdssGroupHeader = 15,
-    kxdssGroupFooter = 16,
-    kxdssRecordset = 17,
-    kxdssField = 18,
-    kxdssParameter = 19,
-    kxdssCrossTab = 20,
-};
+// The kinds of a selection: KXSelectionObjectType of the type library.
+using ::KXSelectionObjectType;
+using enum ::KXSelectionObjectType;
 
 class CSelectionSet {
 public:

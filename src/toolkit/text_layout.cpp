@@ -610,8 +610,10 @@ void DrawTextAtAngle(HDC dc, const WCHAR* text, int length, const RECT* rect, in
     angle %= 3600;
     if (angle < 0)
         angle += 3600;
-    ScopedFont rotated(dc, CreateDerivedFont(dc, angle, 0));
-    const LOGFONTW lf = GetDCLogFont(dc);
+    LOGFONTW lf = GetDCLogFont(dc);
+    lf.lfEscapement = angle;
+    lf.lfOrientation = angle;
+    ScopedFont rotated(dc, CreateFontIndirect(&lf));
     const double h = lf.lfHeight;
     const double radians = (angle / 10.0) * kPi / 180.0;
     int x = rect->left;

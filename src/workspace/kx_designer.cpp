@@ -1,38 +1,1596 @@
 #include "workspace/kx_designer.h"
 
+#include "editing/undo_manager.h"
+#include "model/object_path.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
+#include "model/selection_set.h"
+#include "platform/com/class_factory_impl.h"
+#include "platform/com/connection_point.h"
+#include "platform/gdi/gdi.h"
+#include "platform/win/posted_message.h"
+#include "property/property_catalog.h"
+#include "toolkit/module_state.h"
+#include "toolkit/resource_strings.h"
+#include "workspace/sub_report_design.h"
+
+#include "kx/engine/engine.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace KXDesign {
 
-CKXDesigner::CKXDesigner() : m_controller(std::make_unique<CDesignController>(this)) {}
+namespace {
+
+using KXEngine::IEngineObject;
+using KXEngine::IEngineReport;
+
+inline VARIANT_BOOL ToVariantBool(bool value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
+
+// The control window: its messages go to the designer.
+class CDesignerWindow final : public QWidget {
+public:
+    CDesignerWindow(CKXDesigner* designer, QWidget* parent) : QWidget(parent), m_designer(designer)
+    {
+        setObjectName(QStringLiteral("KXDesignerWindow"));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        m_designer->RecalcLayout();
+    }
+
+private:
+    CKXDesigner* m_designer;
+};
+
+// The text of a connection string read through the report's detail grid.
+QString ConnectionStringOf(IEngineReport* report)
+{
+    if (!report)
+        return {};
+    ComPtr<IEngineObject> grid;
+    if (FAILED(report->GetDetailGrid(grid.GetAddressOf())) || !grid)
+        return {};
+    ComPtr<IEngineObject> recordset;
+    if (FAILED(grid->GetChild(u"Recordset", recordset.GetAddressOf())) || !recordset)
+        return {};
+    CComBSTR text;
+    recordset->GetText(u"ConnectionString", &text);
+    return text.ToQString();
+}
+
+ComPtr<IEngineReport> NewEngineReport()
+{
+    ComPtr<IEngineReport> report;
+    KXEngine::CreateEngineReport(report.GetAddressOf());
+    return report;
+}
+
+// The persisted control properties, in their order.
+struct PersistedProperty {
+    const OLECHAR* name;
+    DISPID dispId;
+    VARTYPE type;
+};
+constexpr PersistedProperty kPersisted[] = {
+    {u"ShowExplorer", KXDesignerDispId::ShowExplorer, VT_BOOL},
+    {u"ShowInspector", KXDesignerDispId::ShowInspector, VT_BOOL},
+    {u"OnlyLayout", KXDesignerDispId::OnlyLayout, VT_BOOL},
+    {u"AsNativeUI", KXDesignerDispId::AsNativeUI, VT_BOOL},
+    {u"Options", KXDesignerDispId::Options, VT_UI4},
+    {u"Published", KXDesignerDispId::Published, VT_UI4},
+    {u"WindowLayout", KXDesignerDispId::WindowLayout, VT_I4},
+    {u"ShowToolbar", KXDesignerDispId::ShowToolbar, VT_BOOL},
+    {u"EnableQuickEdit", KXDesignerDispId::EnableQuickEdit, VT_BOOL},
+    {u"ViewMode", KXDesignerDispId::ViewMode, VT_I4},
+    {u"ViewStyle", KXDesignerDispId::ViewStyle, VT_I4},
+};
+constexpr size_t kPersistedCount = sizeof(kPersisted) / sizeof(kPersisted[0]);
+
+// Stream form: a version word, then per property its VT code and its value.
+constexpr uint32_t kStreamVersion = 0x00050000;
+
+bool ReadExact(IStream* stream, void* buffer, ULONG size)
+{
+    ULONG read = 0;
+    return SUCCEEDED(stream->Read(buffer, size, &read)) && read == size;
+}
+
+bool WriteExact(IStream* stream, const void* buffer, ULONG size)
+{
+    ULONG written = 0;
+    return SUCCEEDED(stream->Write(buffer, size, &written)) && written == size;
+}
+
+} // namespace
+
+CKXDesigner::CKXDesigner()
+    : m_controller(std::make_unique<CDesignController>(this)),
+      m_catalog(std::make_unique<KXProperty::CPropertyCatalog>())
+{
+    ++KXPlatform::ModuleLockCount();
+    m_eventPoint = ComPtr<KXPlatform::CConnectionPoint>(
+        new KXPlatform::CConnectionPoint(static_cast<IConnectionPointContainer*>(this), DIID__IKXDesignerEvents));
+    m_controller->SetSite(&m_controllerSite);
+    if (auto* undo = m_controller->GetUndoManager())
+        undo->SetHost(this);
+    if (auto* selection = m_controller->GetSelectionSet())
+        selection->SetHost(this);
+}
 
 CKXDesigner::~CKXDesigner()
 {
-    // The design goes before the controller its objects speak to.
-    m_report.reset();
+    if (m_window) {
+        OnDestroy();
+        delete m_window.data();
+    }
+    DropDesign();
+    m_previewReport.Reset();
+    m_tabs.clear();
+    m_subReportStack.clear();
+    if (m_eventPoint)
+        m_eventPoint->Disconnect();
     m_controller.reset();
+    m_report.reset();
+    m_rootCopy.Reset();
+    m_engineReport.Reset();
+    m_site.Reset();
+    --KXPlatform::ModuleLockCount();
+}
+
+bool CKXDesigner::QueryExtraInterface(REFIID riid, void** out)
+{
+    if (riid == IID_IDispatch) {
+        *out = static_cast<IDispatch*>(static_cast<IKXDesigner*>(this));
+        return true;
+    }
+    if (riid == IPersist::kIID) {
+        *out = static_cast<IPersist*>(static_cast<IPersistStreamInit*>(this));
+        return true;
+    }
+    return false;
+}
+
+// Events and the host site.
+
+void CKXDesigner::FireEvent(DISPID dispId)
+{
+    if (m_eventPoint)
+        m_eventPoint->FireEvent(dispId);
+}
+
+void CKXDesigner::FireDataChange() { FireEvent(KXDesignerEventId::DataChange); }
+void CKXDesigner::FireInspectorChange() { FireEvent(KXDesignerEventId::InspectorChange); }
+// The toolbar's button states follow the commands once a toolbar is shown.
+void CKXDesigner::RefreshToolbarState() {}
+
+void CKXDesigner::RefreshCommandState()
+{
+    FireInspectorChange();
+    RefreshToolbarState();
+}
+
+void CKXDesigner::FireViewChange()
+{
+    if (m_window)
+        m_window->update();
+    if (m_site)
+        m_site->OnViewChange();
+}
+
+void CKXDesigner::FireSiteDataChange()
+{
+    if (m_site)
+        m_site->OnDataChange();
+}
+
+HRESULT CKXDesigner::ChangeProperty(DISPID dispId, bool unchanged, const std::function<void()>& store, bool* stored)
+{
+    *stored = false;
+    if (unchanged)
+        return S_OK;
+    if (!EventsFrozen() && m_site && m_site->OnRequestEdit(dispId) == S_FALSE)
+        return S_FALSE;
+    m_requiresSave = true;
+    store();
+    if (!EventsFrozen() && m_site)
+        m_site->OnChanged(dispId);
+    *stored = true;
+    return S_OK;
+}
+
+// Simple properties.
+
+HRESULT CKXDesigner::get_Report(IUnknown** report)
+{
+    if (!report)
+        return E_POINTER;
+    *report = nullptr;
+    if (m_engineReport)
+        return m_engineReport->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(report));
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_Report(IUnknown* report)
+{
+    if (!report)
+        return E_INVALIDARG;
+    ComPtr<IEngineReport> engine;
+    if (FAILED(report->QueryInterface(IEngineReport::kIID, engine.ReleaseAndGetVoidAddress())) || !engine)
+        return E_INVALIDARG;
+    if (engine.Get() != m_engineReport.Get())
+        m_engineReport = engine;
+    if (m_window)
+        ReloadCore();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_Dirty(VARIANT_BOOL* dirty)
+{
+    if (!dirty)
+        return E_POINTER;
+    *dirty = ToVariantBool(m_dirty);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_Dirty(VARIANT_BOOL dirty)
+{
+    m_dirty = dirty != VARIANT_FALSE;
+    if (m_dirty)
+        m_previewDirty = true;
+    return S_OK;
+}
+
+void CKXDesigner::TranslateDesignColors()
+{
+    KXPlatform::OleTranslateColor(m_designGridColor, nullptr, &m_designGridRgb);
+    KXPlatform::OleTranslateColor(m_designEdgeColor, nullptr, &m_designEdgeRgb);
+}
+
+HRESULT CKXDesigner::get_DesignGridColor(OLE_COLOR* color)
+{
+    if (!color)
+        return E_POINTER;
+    *color = m_designGridColor;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_DesignGridColor(OLE_COLOR color)
+{
+    m_designGridColor = color;
+    TranslateDesignColors();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_DesignEdgeColor(OLE_COLOR* color)
+{
+    if (!color)
+        return E_POINTER;
+    *color = m_designEdgeColor;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_DesignEdgeColor(OLE_COLOR color)
+{
+    m_designEdgeColor = color;
+    TranslateDesignColors();
+    return S_OK;
+}
+
+void CKXDesigner::RelayoutBands()
+{
+    if (m_viewHost && m_report)
+        m_viewHost->RebuildBandWindows();
+}
+
+HRESULT CKXDesigner::get_AsFormUI(VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = ToVariantBool(m_viewMode == kViewModePage);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_AsFormUI(VARIANT_BOOL value)
+{
+    if (value != VARIANT_FALSE) {
+        m_viewMode = kViewModePage;
+        RelayoutBands();
+        return S_OK;
+    }
+    m_viewMode = kViewModeDesign;
+    if (m_viewFloatSection != VARIANT_FALSE)
+        return put_ViewFloatSection(VARIANT_FALSE);
+    RelayoutBands();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_ViewFloatSection(VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = m_viewFloatSection;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_ViewFloatSection(VARIANT_BOOL value)
+{
+    const VARIANT_BOOL normalized = ToVariantBool(value != VARIANT_FALSE);
+    if (normalized == m_viewFloatSection)
+        return S_OK;
+    m_viewFloatSection = normalized;
+    if (normalized != VARIANT_FALSE)
+        m_viewMode = kViewModePage;
+    RelayoutBands();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_DefaultAction(VARIANT_BOOL value)
+{
+    m_defaultAction = value != VARIANT_FALSE;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_IsBlank(VARIANT_BOOL* blank)
+{
+    if (!blank)
+        return E_POINTER;
+    *blank = ToVariantBool(!m_report || m_report->IsBlank());
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_IsInsertingControl(VARIANT_BOOL* inserting)
+{
+    if (!inserting)
+        return E_POINTER;
+    *inserting = ToVariantBool(m_controller->GetStateKind() == kStateCreating);
+    return S_OK;
+}
+
+// Persisted properties.
+
+HRESULT CKXDesigner::PutOptionBit(DISPID dispId, ULONG bit, VARIANT_BOOL value)
+{
+    const bool on = value != VARIANT_FALSE;
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(dispId, ((m_options & bit) != 0) == on,
+                                      [&] { m_options = on ? (m_options | bit) : (m_options & ~bit); }, &stored);
+    if (!stored)
+        return hr;
+    RecalcLayout();
+    FireViewChange();
+    FireSiteDataChange();
+    return S_OK;
+}
+
+#define KX_GET_OPTION_BIT(name, bit)                    \
+    HRESULT CKXDesigner::get_##name(VARIANT_BOOL* value) \
+    {                                                   \
+        if (!value)                                     \
+            return E_POINTER;                           \
+        *value = ToVariantBool((m_options & (bit)) != 0); \
+        return S_OK;                                    \
+    }                                                   \
+    HRESULT CKXDesigner::put_##name(VARIANT_BOOL value) { return PutOptionBit(KXDesignerDispId::name, (bit), value); }
+
+KX_GET_OPTION_BIT(ShowToolbar, kxdoShowToolbar)
+KX_GET_OPTION_BIT(ShowExplorer, kxdoShowExplorer)
+KX_GET_OPTION_BIT(ShowInspector, kxdoShowInspector)
+KX_GET_OPTION_BIT(EnableQuickEdit, kxdoEnableQuickEdit)
+#undef KX_GET_OPTION_BIT
+
+HRESULT CKXDesigner::get_OnlyLayout(VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = m_onlyLayout;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_OnlyLayout(VARIANT_BOOL value)
+{
+    const VARIANT_BOOL normalized = ToVariantBool(value != VARIANT_FALSE);
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(KXDesignerDispId::OnlyLayout, normalized == m_onlyLayout,
+                                      [&] { m_onlyLayout = normalized; }, &stored);
+    if (stored)
+        FireSiteDataChange();
+    return hr;
+}
+
+HRESULT CKXDesigner::get_AsNativeUI(VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = m_asNativeUI;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_AsNativeUI(VARIANT_BOOL value)
+{
+    const VARIANT_BOOL normalized = ToVariantBool(value != VARIANT_FALSE);
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(KXDesignerDispId::AsNativeUI, normalized == m_asNativeUI,
+                                      [&] { m_asNativeUI = normalized; }, &stored);
+    if (!stored)
+        return hr;
+    FireSiteDataChange();
+    // Names are shown in the other language.
+    m_controller->NotifyChanges(kChangeLayoutMetrics, kChangeLayoutRebuilt);
+    if (m_viewHost)
+        m_viewHost->RepaintBandWindows();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_Options(ULONG* options)
+{
+    if (!options)
+        return E_POINTER;
+    *options = m_options;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_Options(ULONG options)
+{
+    const ULONG old = m_options;
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(KXDesignerDispId::Options, options == old, [&] { m_options = options; }, &stored);
+    if (!stored)
+        return hr;
+    const ULONG changed = old ^ options;
+    // The inspector window is made again, with or without its picker, by the
+    // next re-layout; none exists in this build of the workspace.
+    if (changed & (kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler))
+        RelayoutBands();
+    else if (changed & kxdoCanModifyDBSettings)
+        ; // the detail-grid toolbar's database button follows the bit when shown
+    else
+        RecalcLayout();
+    FireViewChange();
+    FireSiteDataChange();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_Published(ULONG* published)
+{
+    if (!published)
+        return E_POINTER;
+    *published = m_published;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_Published(ULONG published)
+{
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(KXDesignerDispId::Published, published == m_published,
+                                      [&] { m_published = published; }, &stored);
+    if (!stored)
+        return hr;
+    RecalcLayout();
+    FireViewChange();
+    FireSiteDataChange();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_WindowLayout(LONG* layout)
+{
+    if (!layout)
+        return E_POINTER;
+    *layout = m_windowLayout;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_WindowLayout(LONG layout)
+{
+    if (layout != kxdwlLayoutAtLeft && layout != kxdwlLayoutAtRight)
+        return E_INVALIDARG;
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(KXDesignerDispId::WindowLayout, layout == m_windowLayout,
+                                      [&] { m_windowLayout = layout; }, &stored);
+    if (!stored)
+        return hr;
+    FireSiteDataChange();
+    m_mainSplitterPlaced = false;
+    RecalcLayout();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_ViewMode(LONG* mode)
+{
+    if (!mode)
+        return E_POINTER;
+    *mode = m_viewMode;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_ViewMode(LONG mode)
+{
+    if (mode == m_viewMode)
+        return S_OK;
+    if (mode != kViewModeDesign && mode != kViewModePage && mode != kViewModePrint && mode != kViewModeDisplay)
+        return E_INVALIDARG;
+    if (!EventsFrozen() && m_site && m_site->OnRequestEdit(KXDesignerDispId::ViewMode) == S_FALSE)
+        return S_FALSE;
+    if (m_viewMode == kViewModeDesign)
+        m_viewFloatSection = VARIANT_FALSE;
+    SetViewMode(mode);
+    m_requiresSave = true;
+    if (!EventsFrozen() && m_site)
+        m_site->OnChanged(KXDesignerDispId::ViewMode);
+    FireViewChange();
+    FireSiteDataChange();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::get_ViewStyle(LONG* style)
+{
+    if (!style)
+        return E_POINTER;
+    *style = m_viewStyle;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::put_ViewStyle(LONG style)
+{
+    bool stored = false;
+    const HRESULT hr = ChangeProperty(KXDesignerDispId::ViewStyle, style == m_viewStyle,
+                                      [&] { m_viewStyle = style; }, &stored);
+    if (!stored)
+        return hr;
+    FireViewChange();
+    FireSiteDataChange();
+    return S_OK;
+}
+
+// Methods.
+
+HRESULT CKXDesigner::Reload()
+{
+    if (m_window)
+        ReloadCore();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::PrepareInsertControl(SHORT controlType)
+{
+    if (controlType < 1 || controlType > 12)
+        return E_INVALIDARG;
+    m_controller->PrepareInsertControl(controlType);
+    return S_OK;
+}
+
+
+HRESULT CKXDesigner::CancelInsertControl()
+{
+    m_controller->CancelInsertControl();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::DoAction(LONG action)
+{
+    if (m_viewMode != kViewModeDesign && m_viewMode != kViewModePage)
+        return S_OK;
+    m_controller->DoAction(action);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::IsActionEnabled(LONG action, VARIANT_BOOL* enabled)
+{
+    if (!enabled)
+        return E_POINTER;
+    *enabled = ToVariantBool(m_controller->IsActionEnabled(action));
+    return S_OK;
+}
+
+HRESULT CKXDesigner::IsInsertControlEnabled(VARIANT_BOOL* enabled)
+{
+    if (!enabled)
+        return E_POINTER;
+    *enabled = ToVariantBool(!OnlyLayout() && m_report && m_report->HasControlContainer());
+    return S_OK;
+}
+
+HRESULT CKXDesigner::UpdateLanguage()
+{
+    HMODULE module = nullptr;
+    if (m_engineReport)
+        m_engineReport->GetLanguageModule(&module);
+    bool changed = false;
+    KXReuse::SetResourceModule(module, &changed);
+    if (changed && m_report) {
+        m_controller->NotifyChanges(kChangeLayoutMetrics, kChangeLayoutRebuilt);
+        if (m_viewHost)
+            m_viewHost->RepaintBandWindows();
+        if (m_window)
+            m_window->update();
+    }
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetOptionValue(ULONG option, VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = ToVariantBool((m_options & option) != 0);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::SetOptionValue(ULONG option, VARIANT_BOOL value)
+{
+    return put_Options(value != VARIANT_FALSE ? (m_options | option) : (m_options & ~option));
+}
+
+HRESULT CKXDesigner::EnableAllOptions() { return put_Options(0xFFFFFFFF); }
+HRESULT CKXDesigner::DisableAllOptions() { return put_Options(0); }
+
+HRESULT CKXDesigner::GetPublishedValue(ULONG category, VARIANT_BOOL* value)
+{
+    if (!value)
+        return E_POINTER;
+    *value = ToVariantBool((m_published & category) != 0);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::SetPublishedValue(ULONG category, VARIANT_BOOL value)
+{
+    return put_Published(value != VARIANT_FALSE ? (m_published | category) : (m_published & ~category));
+}
+
+HRESULT CKXDesigner::EnableAllPublished() { return put_Published(0xFFFFFFFF); }
+HRESULT CKXDesigner::DisableAllPublished() { return put_Published(0); }
+
+HRESULT CKXDesigner::ShowClassProperty(BSTR className, VARIANT_BOOL show)
+{
+    return m_catalog->ShowClassProperty(QString::fromUtf16(className ? className : u""), show != VARIANT_FALSE)
+               ? S_OK
+               : E_FAIL;
+}
+
+HRESULT CKXDesigner::ShowOneProperty(BSTR className, BSTR propertyName, VARIANT_BOOL show)
+{
+    return m_catalog->ShowOneProperty(QString::fromUtf16(className ? className : u""),
+                                      QString::fromUtf16(propertyName ? propertyName : u""), show != VARIANT_FALSE)
+               ? S_OK
+               : E_FAIL;
+}
+
+// Font, colour and text settings of the selection.
+
+namespace {
+
+// The fonts of the selected objects that have one.
+std::vector<std::pair<CDSObject*, IFont*>> SelectedFonts(CSelectionSet* selection)
+{
+    std::vector<std::pair<CDSObject*, IFont*>> fonts;
+    if (!selection)
+        return fonts;
+    for (CDSObject* object : selection->Objects()) {
+        if (object && object->HasFont() && object->GetFont())
+            fonts.emplace_back(object, object->GetFont());
+    }
+    return fonts;
+}
+
+// True when every selected font has the flag.
+template <class Getter>
+VARIANT_BOOL AllFontsHave(CSelectionSet* selection, Getter getter)
+{
+    const auto fonts = SelectedFonts(selection);
+    if (fonts.empty())
+        return VARIANT_FALSE;
+    for (const auto& [object, font] : fonts) {
+        BOOL flag = FALSE;
+        (font->*getter)(&flag);
+        if (!flag)
+            return VARIANT_FALSE;
+    }
+    return VARIANT_TRUE;
+}
+
+} // namespace
+
+HRESULT CKXDesigner::GetObjectFontName(BSTR* name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = nullptr;
+    QString common;
+    bool first = true;
+    for (const auto& [object, font] : SelectedFonts(m_controller->GetSelectionSet())) {
+        CComBSTR text;
+        font->get_Name(&text);
+        if (first)
+            common = text.ToQString();
+        else if (common != text.ToQString())
+            common.clear();
+        first = false;
+    }
+    *name = SysAllocStringQ(common);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectFontPoint(FLOAT* points)
+{
+    if (!points)
+        return E_POINTER;
+    *points = 0;
+    bool first = true;
+    for (const auto& [object, font] : SelectedFonts(m_controller->GetSelectionSet())) {
+        CY size;
+        font->get_Size(&size);
+        const FLOAT value = FLOAT(double(size.int64) / 10000.0);
+        if (first)
+            *points = value;
+        else if (*points != value)
+            *points = 0;
+        first = false;
+    }
+    return S_OK;
+}
+
+HRESULT CKXDesigner::SetObjectFontName(BSTR name)
+{
+    if (!name)
+        return E_INVALIDARG;
+    auto fonts = SelectedFonts(m_controller->GetSelectionSet());
+    if (fonts.empty())
+        return S_OK;
+    auto* undo = m_controller->GetUndoManager();
+    undo->BeginMacro();
+    for (const auto& [object, font] : fonts) {
+        ComPtr<IFont> copy;
+        if (FAILED(font->Clone(copy.GetAddressOf())) || !copy)
+            continue;
+        copy->put_Name(name);
+        object->RecordPropertyChange(kRefreshAppearance);
+        object->SetFont(copy.Get());
+    }
+    undo->EndMacro();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::SetObjectFontPoint(FLOAT points)
+{
+    if (!(points > 0))
+        return E_INVALIDARG;
+    auto fonts = SelectedFonts(m_controller->GetSelectionSet());
+    if (fonts.empty())
+        return S_OK;
+    auto* undo = m_controller->GetUndoManager();
+    undo->BeginMacro();
+    for (const auto& [object, font] : fonts) {
+        ComPtr<IFont> copy;
+        if (FAILED(font->Clone(copy.GetAddressOf())) || !copy)
+            continue;
+        copy->put_Size(CY{int64_t(double(points) * 10000.0 + 0.5)});
+        object->RecordPropertyChange(kRefreshAppearance);
+        object->SetFont(copy.Get());
+    }
+    undo->EndMacro();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectFontBold(VARIANT_BOOL* bold)
+{
+    if (!bold)
+        return E_POINTER;
+    *bold = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Bold);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectFontItalic(VARIANT_BOOL* italic)
+{
+    if (!italic)
+        return E_POINTER;
+    *italic = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Italic);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectFontUnderline(VARIANT_BOOL* underline)
+{
+    if (!underline)
+        return E_POINTER;
+    *underline = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Underline);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectFontStrikethrough(VARIANT_BOOL* strikethrough)
+{
+    if (!strikethrough)
+        return E_POINTER;
+    *strikethrough = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Strikethrough);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::IsSetObjectFontEnabled(VARIANT_BOOL* enabled)
+{
+    return IsActionEnabled(kxdaFormatFontBold, enabled);
+}
+
+// The colour and text settings belong to the format actions of the controls,
+// which the model does not hold yet.
+HRESULT CKXDesigner::SetObjectForeColor(OLE_COLOR) { return E_NOTIMPL; }
+HRESULT CKXDesigner::SetObjectBackColor(OLE_COLOR) { return E_NOTIMPL; }
+
+HRESULT CKXDesigner::IsSetObjectForeColorEnabled(VARIANT_BOOL* enabled)
+{
+    if (!enabled)
+        return E_POINTER;
+    *enabled = VARIANT_FALSE;
+    return E_NOTIMPL;
+}
+
+HRESULT CKXDesigner::IsSetObjectBackColorEnabled(VARIANT_BOOL* enabled)
+{
+    if (!enabled)
+        return E_POINTER;
+    *enabled = VARIANT_FALSE;
+    return E_NOTIMPL;
+}
+
+HRESULT CKXDesigner::GetObjectTextAlign(LONG* align)
+{
+    if (!align)
+        return E_POINTER;
+    *align = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT CKXDesigner::GetObjectTextOrientation(LONG* orientation)
+{
+    if (!orientation)
+        return E_POINTER;
+    *orientation = 0;
+    return E_NOTIMPL;
+}
+
+HRESULT CKXDesigner::GetObjectCount(LONG* count)
+{
+    if (!count)
+        return E_POINTER;
+    *count = m_controller->GetSelectionSet()->GetCount();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectType(KXSelectionObjectType* kind)
+{
+    if (!kind)
+        return E_POINTER;
+    *kind = m_controller->GetSelectionSet()->GetSelectionKind();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetObjectName(LONG index, BSTR* name)
+{
+    if (!name)
+        return E_POINTER;
+    *name = nullptr;
+    CSelectionSet* selection = m_controller->GetSelectionSet();
+    if (index < 0 || index >= selection->GetCount())
+        return E_INVALIDARG;
+    *name = SysAllocStringQ(selection->GetAt(index)->GetName());
+    return S_OK;
+}
+
+// IDispatch.
+
+HRESULT CKXDesigner::Invoke(DISPID dispId, WORD flags, DISPPARAMS* params, VARIANT* result)
+{
+    const UINT argc = params ? params->cArgs : 0;
+    // Arguments in natural order, converted to the type the member takes.
+    auto arg = [&](UINT i, VARTYPE type, CComVariant* out) -> HRESULT {
+        if (i >= argc)
+            return DISP_E_BADPARAMCOUNT;
+        return VariantChangeType(out, &params->rgvarg[argc - 1 - i], 0, type);
+    };
+    auto give = [&](const CComVariant& value) {
+        if (result)
+            value.CopyTo(result);
+        return S_OK;
+    };
+    const bool get = (flags & DISPATCH_PROPERTYGET) != 0 && argc == 0;
+    const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
+
+    auto boolProperty = [&](HRESULT (CKXDesigner::*getter)(VARIANT_BOOL*),
+                            HRESULT (CKXDesigner::*setter)(VARIANT_BOOL)) -> HRESULT {
+        if (put && setter) {
+            CComVariant value;
+            if (HRESULT hr = arg(0, VT_BOOL, &value); FAILED(hr))
+                return hr;
+            return (this->*setter)(value.boolVal);
+        }
+        if (get && getter) {
+            VARIANT_BOOL value = VARIANT_FALSE;
+            if (HRESULT hr = (this->*getter)(&value); FAILED(hr))
+                return hr;
+            CComVariant out;
+            out.vt = VT_BOOL;
+            out.boolVal = value;
+            return give(out);
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    };
+    auto ulongProperty = [&](HRESULT (CKXDesigner::*getter)(ULONG*), HRESULT (CKXDesigner::*setter)(ULONG)) -> HRESULT {
+        if (put) {
+            CComVariant value;
+            if (HRESULT hr = arg(0, VT_UI4, &value); FAILED(hr))
+                return hr;
+            return (this->*setter)(value.ulVal);
+        }
+        if (get) {
+            ULONG value = 0;
+            if (HRESULT hr = (this->*getter)(&value); FAILED(hr))
+                return hr;
+            return give(CComVariant(value));
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    };
+    auto longProperty = [&](HRESULT (CKXDesigner::*getter)(LONG*), HRESULT (CKXDesigner::*setter)(LONG)) -> HRESULT {
+        if (put) {
+            CComVariant value;
+            if (HRESULT hr = arg(0, VT_I4, &value); FAILED(hr))
+                return hr;
+            return (this->*setter)(value.lVal);
+        }
+        if (get) {
+            LONG value = 0;
+            if (HRESULT hr = (this->*getter)(&value); FAILED(hr))
+                return hr;
+            return give(CComVariant(value));
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    };
+    auto colorProperty = [&](HRESULT (CKXDesigner::*getter)(OLE_COLOR*),
+                             HRESULT (CKXDesigner::*setter)(OLE_COLOR)) -> HRESULT {
+        return ulongProperty(reinterpret_cast<HRESULT (CKXDesigner::*)(ULONG*)>(getter),
+                             reinterpret_cast<HRESULT (CKXDesigner::*)(ULONG)>(setter));
+    };
+    auto method = [&](HRESULT (CKXDesigner::*call)()) -> HRESULT {
+        if ((flags & DISPATCH_METHOD) == 0)
+            return DISP_E_MEMBERNOTFOUND;
+        return (this->*call)();
+    };
+
+    namespace D = KXDesignerDispId;
+    switch (dispId) {
+    case D::Report:
+        if (put) {
+            CComVariant value;
+            if (HRESULT hr = arg(0, VT_UNKNOWN, &value); FAILED(hr))
+                return hr;
+            return put_Report(value.punkVal);
+        }
+        if (get) {
+            ComPtr<IUnknown> report;
+            get_Report(report.GetAddressOf());
+            return give(CComVariant(report.Get()));
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    case D::Dirty: return boolProperty(&CKXDesigner::get_Dirty, &CKXDesigner::put_Dirty);
+    case D::DesignGridColor: return colorProperty(&CKXDesigner::get_DesignGridColor, &CKXDesigner::put_DesignGridColor);
+    case D::DesignEdgeColor: return colorProperty(&CKXDesigner::get_DesignEdgeColor, &CKXDesigner::put_DesignEdgeColor);
+    case D::AsFormUI: return boolProperty(&CKXDesigner::get_AsFormUI, &CKXDesigner::put_AsFormUI);
+    case D::ViewFloatSection: return boolProperty(&CKXDesigner::get_ViewFloatSection, &CKXDesigner::put_ViewFloatSection);
+    case D::DefaultAction: return put ? boolProperty(nullptr, &CKXDesigner::put_DefaultAction) : DISP_E_MEMBERNOTFOUND;
+    case D::IsBlank: return put ? DISP_E_MEMBERNOTFOUND : boolProperty(&CKXDesigner::get_IsBlank, nullptr);
+    case D::IsInsertingControl:
+        return put ? DISP_E_MEMBERNOTFOUND : boolProperty(&CKXDesigner::get_IsInsertingControl, nullptr);
+    case D::ShowToolbar: return boolProperty(&CKXDesigner::get_ShowToolbar, &CKXDesigner::put_ShowToolbar);
+    case D::ShowExplorer: return boolProperty(&CKXDesigner::get_ShowExplorer, &CKXDesigner::put_ShowExplorer);
+    case D::ShowInspector: return boolProperty(&CKXDesigner::get_ShowInspector, &CKXDesigner::put_ShowInspector);
+    case D::OnlyLayout: return boolProperty(&CKXDesigner::get_OnlyLayout, &CKXDesigner::put_OnlyLayout);
+    case D::EnableQuickEdit: return boolProperty(&CKXDesigner::get_EnableQuickEdit, &CKXDesigner::put_EnableQuickEdit);
+    case D::AsNativeUI: return boolProperty(&CKXDesigner::get_AsNativeUI, &CKXDesigner::put_AsNativeUI);
+    case D::Options: return ulongProperty(&CKXDesigner::get_Options, &CKXDesigner::put_Options);
+    case D::Published: return ulongProperty(&CKXDesigner::get_Published, &CKXDesigner::put_Published);
+    case D::WindowLayout: return longProperty(&CKXDesigner::get_WindowLayout, &CKXDesigner::put_WindowLayout);
+    case D::ViewMode: return longProperty(&CKXDesigner::get_ViewMode, &CKXDesigner::put_ViewMode);
+    case D::ViewStyle: return longProperty(&CKXDesigner::get_ViewStyle, &CKXDesigner::put_ViewStyle);
+    case D::Post: return method(&CKXDesigner::Post);
+    case D::Reload: return method(&CKXDesigner::Reload);
+    case D::CancelInsertControl: return method(static_cast<HRESULT (CKXDesigner::*)()>(&CKXDesigner::CancelInsertControl));
+    case D::UpdateLanguage: return method(&CKXDesigner::UpdateLanguage);
+    case D::EnableAllOptions: return method(&CKXDesigner::EnableAllOptions);
+    case D::DisableAllOptions: return method(&CKXDesigner::DisableAllOptions);
+    case D::EnableAllPublished: return method(&CKXDesigner::EnableAllPublished);
+    case D::DisableAllPublished: return method(&CKXDesigner::DisableAllPublished);
+    case D::PrepareInsertControl: {
+        CComVariant type;
+        if (HRESULT hr = arg(0, VT_I2, &type); FAILED(hr))
+            return hr;
+        return PrepareInsertControl(SHORT(type.iVal));
+    }
+    case D::DoAction: {
+        CComVariant action;
+        if (HRESULT hr = arg(0, VT_I4, &action); FAILED(hr))
+            return hr;
+        return DoAction(action.lVal);
+    }
+    case D::IsActionEnabled: {
+        CComVariant action;
+        if (HRESULT hr = arg(0, VT_I4, &action); FAILED(hr))
+            return hr;
+        VARIANT_BOOL enabled = VARIANT_FALSE;
+        IsActionEnabled(action.lVal, &enabled);
+        CComVariant out;
+        out.vt = VT_BOOL;
+        out.boolVal = enabled;
+        return give(out);
+    }
+    case D::GetObjectCount: {
+        LONG count = 0;
+        GetObjectCount(&count);
+        return give(CComVariant(count));
+    }
+    case D::GetObjectName: {
+        CComVariant index;
+        if (HRESULT hr = arg(0, VT_I4, &index); FAILED(hr))
+            return hr;
+        CComBSTR name;
+        if (HRESULT hr = GetObjectName(index.lVal, &name); FAILED(hr))
+            return hr;
+        return give(CComVariant(name.ToQString()));
+    }
+    default:
+        return DISP_E_MEMBERNOTFOUND;
+    }
+}
+
+// Embedding.
+
+HRESULT CKXDesigner::SetClientSite(IKXDesignerSite* site)
+{
+    m_site = site;
+    ReadAmbientUserMode();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetClientSite(IKXDesignerSite** site)
+{
+    if (!site)
+        return E_POINTER;
+    return m_site.CopyTo(site);
+}
+
+HRESULT CKXDesigner::FreezeEvents(BOOL freeze)
+{
+    if (freeze)
+        ++m_freezeCount;
+    else if (m_freezeCount > 0)
+        --m_freezeCount;
+    return S_OK;
+}
+
+void CKXDesigner::ReadAmbientUserMode()
+{
+    VARIANT_BOOL userMode = VARIANT_TRUE;
+    if (m_site && SUCCEEDED(m_site->GetAmbientUserMode(&userMode)))
+        m_hostUserMode = userMode != VARIANT_FALSE;
+    else
+        m_hostUserMode = true;
+}
+
+HRESULT CKXDesigner::OnAmbientPropertyChange(DISPID dispId)
+{
+    if (dispId == DISPID_AMBIENT_USERMODE || dispId == DISPID_UNKNOWN)
+        RecalcLayout();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::Activate(QWidget* parent)
+{
+    // Windowless activation is refused.
+    if (!parent)
+        return E_INVALIDARG;
+    if (m_window) {
+        if (m_window->parentWidget() != parent)
+            m_window->setParent(parent);
+        m_window->setGeometry(parent->rect());
+        m_window->show();
+        return S_OK;
+    }
+    m_window = new CDesignerWindow(this, parent);
+    KXPlatform::SetMessageHandler(m_window.data(), [this](UINT message, KXPlatform::WPARAM wParam,
+                                                          KXPlatform::LPARAM lParam) {
+        return OnMessage(message, wParam, lParam);
+    });
+    m_window->setGeometry(parent->rect());
+    OnCreate();
+    m_window->show();
+    return S_OK;
+}
+
+HRESULT CKXDesigner::Deactivate()
+{
+    if (!m_window)
+        return S_OK;
+    OnDestroy();
+    KXPlatform::SetMessageHandler(m_window.data(), {});
+    delete m_window.data();
+    m_window = nullptr;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetWindow(QWidget** window)
+{
+    if (!window)
+        return E_POINTER;
+    *window = m_window.data();
+    return m_window ? S_OK : E_FAIL;
+}
+
+HRESULT CKXDesigner::TranslateAccelerator(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        break;
+    default:
+        return S_FALSE;
+    }
+    // The key goes on to the focused child window.
+    QWidget* focus = QApplication::focusWidget();
+    if (m_window && focus && (focus == m_window || m_window->isAncestorOf(focus))) {
+        QKeyEvent event(QEvent::KeyPress, qtKey, Qt::NoModifier);
+        QApplication::sendEvent(focus, &event);
+    }
+    return S_OK;
+}
+
+KXPlatform::LRESULT CKXDesigner::OnMessage(UINT message, KXPlatform::WPARAM wParam, KXPlatform::LPARAM lParam)
+{
+    if (message != kMsgDesignSubReport)
+        return 0;
+    // A design rebuilt since the message was posted no longer holds the object.
+    if (uint32_t(lParam) != m_designGeneration || !m_report)
+        return 0;
+    auto* object = reinterpret_cast<CDSObject*>(wParam);
+    if (auto* subReport = dynamic_cast<ISubReportDesign*>(object))
+        subReport->OpenForDesign();
+    return 0;
+}
+
+bool CKXDesigner::PostDesignSubReport(CDSObject* subReport)
+{
+    if (!m_window || !subReport)
+        return false;
+    return KXPlatform::PostMessage(m_window.data(), kMsgDesignSubReport, reinterpret_cast<KXPlatform::WPARAM>(subReport),
+                                   KXPlatform::LPARAM(m_designGeneration)) != FALSE;
+}
+
+HRESULT CKXDesigner::FindConnectionPoint(REFIID iid, IConnectionPoint** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (iid != DIID__IKXDesignerEvents)
+        return CONNECT_E_NOCONNECTION;
+    return m_eventPoint->QueryInterface(IConnectionPoint::kIID, reinterpret_cast<void**>(out));
+}
+
+// Persistence.
+
+HRESULT CKXDesigner::GetClassID(CLSID* clsid)
+{
+    if (!clsid)
+        return E_POINTER;
+    *clsid = CLSID_KXDesigner;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::InitNew() { return S_OK; }
+
+bool CKXDesigner::ReadPersisted(DISPID dispId, VARIANT* value)
+{
+    return SUCCEEDED(Invoke(dispId, DISPATCH_PROPERTYGET, nullptr, value));
+}
+
+HRESULT CKXDesigner::WritePersisted(DISPID dispId, const VARIANT& value)
+{
+    VARIANT arg = value;
+    DISPPARAMS params;
+    params.rgvarg = &arg;
+    params.cArgs = 1;
+    return Invoke(dispId, DISPATCH_PROPERTYPUT, &params, nullptr);
+}
+
+HRESULT CKXDesigner::Load(IPropertyBag* bag, IErrorLog* log)
+{
+    if (!bag)
+        return E_POINTER;
+    // Every value is read and checked before any is applied.
+    std::vector<std::pair<DISPID, CComVariant>> values;
+    for (const PersistedProperty& property : kPersisted) {
+        CComVariant raw;
+        const HRESULT hr = bag->Read(property.name, &raw, log);
+        if (hr == E_INVALIDARG)
+            continue; // absent: the property keeps its value
+        if (FAILED(hr))
+            return hr;
+        CComVariant typed;
+        if (FAILED(VariantChangeType(&typed, &raw, 0, property.type)))
+            return DISP_E_TYPEMISMATCH;
+        values.emplace_back(property.dispId, typed);
+    }
+    for (const auto& [dispId, value] : values)
+        WritePersisted(dispId, value);
+    m_requiresSave = false;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::Save(IPropertyBag* bag, BOOL clearDirty, BOOL)
+{
+    if (!bag)
+        return E_POINTER;
+    for (const PersistedProperty& property : kPersisted) {
+        CComVariant value;
+        if (!ReadPersisted(property.dispId, &value))
+            return E_FAIL;
+        if (HRESULT hr = bag->Write(property.name, &value); FAILED(hr))
+            return hr;
+    }
+    if (clearDirty)
+        m_requiresSave = false;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::IsDirty() { return m_requiresSave ? S_OK : S_FALSE; }
+
+HRESULT CKXDesigner::Load(IStream* stream)
+{
+    if (!stream)
+        return E_POINTER;
+    uint32_t version = 0;
+    if (!ReadExact(stream, &version, sizeof version))
+        return E_FAIL;
+    if (version != kStreamVersion)
+        return E_FAIL;
+    std::vector<std::pair<DISPID, CComVariant>> values;
+    for (const PersistedProperty& property : kPersisted) {
+        VARTYPE type = VT_EMPTY;
+        if (!ReadExact(stream, &type, sizeof type) || type != property.type)
+            return E_FAIL;
+        CComVariant value;
+        if (type == VT_BOOL) {
+            int16_t flag = 0;
+            if (!ReadExact(stream, &flag, sizeof flag))
+                return E_FAIL;
+            value.vt = VT_BOOL;
+            value.boolVal = ToVariantBool(flag != 0);
+        } else {
+            uint32_t number = 0;
+            if (!ReadExact(stream, &number, sizeof number))
+                return E_FAIL;
+            if (type == VT_UI4)
+                value = CComVariant(ULONG(number));
+            else
+                value = CComVariant(LONG(number));
+        }
+        values.emplace_back(property.dispId, value);
+    }
+    for (const auto& [dispId, value] : values)
+        WritePersisted(dispId, value);
+    m_requiresSave = false;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::Save(IStream* stream, BOOL clearDirty)
+{
+    if (!stream)
+        return E_POINTER;
+    if (!WriteExact(stream, &kStreamVersion, sizeof kStreamVersion))
+        return E_FAIL;
+    for (const PersistedProperty& property : kPersisted) {
+        CComVariant value;
+        if (!ReadPersisted(property.dispId, &value))
+            return E_FAIL;
+        const VARTYPE type = property.type;
+        if (!WriteExact(stream, &type, sizeof type))
+            return E_FAIL;
+        bool ok = false;
+        if (type == VT_BOOL) {
+            const int16_t flag = value.boolVal;
+            ok = WriteExact(stream, &flag, sizeof flag);
+        } else {
+            const uint32_t number = type == VT_UI4 ? value.ulVal : uint32_t(value.lVal);
+            ok = WriteExact(stream, &number, sizeof number);
+        }
+        if (!ok)
+            return E_FAIL;
+    }
+    if (clearDirty)
+        m_requiresSave = false;
+    return S_OK;
+}
+
+HRESULT CKXDesigner::GetSizeMax(ULARGE_INTEGER* size)
+{
+    if (!size)
+        return E_POINTER;
+    ULONGLONG bytes = sizeof kStreamVersion;
+    for (const PersistedProperty& property : kPersisted)
+        bytes += sizeof(VARTYPE) + (property.type == VT_BOOL ? 2 : 4);
+    size->QuadPart = bytes;
+    return S_OK;
+}
+
+// Window creation, layout and views.
+
+void CKXDesigner::OnCreate()
+{
+    if (!m_engineReport)
+        m_engineReport = NewEngineReport();
+    if (m_createdBefore) {
+        m_mainSplitterPlaced = false;
+        m_sideSplitterPlaced = false;
+        DropDesign();
+    }
+    if ((m_viewStyle & m_viewMode) == 0) {
+        if (m_viewMode != kViewModeDesign) {
+            m_viewMode = kViewModeDesign;
+            m_selectedTab = 0;
+        } else {
+            m_viewMode = kViewModePage;
+            m_selectedTab = 1;
+        }
+    }
+    RecalcLayout();
+    ReloadCore();
+    BuildTabs();
+    if (!m_createdBefore) {
+        TranslateDesignColors();
+        m_createdBefore = true;
+    }
+}
+
+void CKXDesigner::OnDestroy()
+{
+    m_previewReport.Reset();
+}
+
+void CKXDesigner::BuildTabs()
+{
+    const QFontMetrics metrics(m_window ? m_window->font() : QApplication::font());
+    m_stripHeight = metrics.height() + metrics.leading() + 12;
+    m_tabs = {{RECT{}, 25141, kViewModeDesign},
+              {RECT{}, 25142, kViewModePage},
+              {RECT{}, 25143, kViewModePrint},
+              {RECT{}, 25140, kViewModeDisplay}};
+}
+
+void CKXDesigner::RecalcLayout()
+{
+    if (!m_window)
+        return;
+    ReadAmbientUserMode();
+    if (m_window && m_report && ((m_options & (kxdoShowExplorer | kxdoShowInspector)) != 0))
+        m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
+}
+
+void CKXDesigner::SetViewMode(long mode)
+{
+    m_viewMode = mode;
+    switch (mode) {
+    case kViewModeDesign:
+        m_selectedTab = (m_viewStyle & kViewModeDesign) ? 0 : 1;
+        put_AsFormUI(VARIANT_FALSE);
+        break;
+    case kViewModePage:
+        m_selectedTab = (m_viewStyle & kViewModePage) ? 1 : 0;
+        put_AsFormUI(VARIANT_TRUE);
+        break;
+    case kViewModePrint:
+        m_selectedTab = 2;
+        PreparePreviewReport();
+        break;
+    case kViewModeDisplay:
+        m_selectedTab = 3;
+        PreparePreviewReport();
+        break;
+    default:
+        break;
+    }
+    if (m_window)
+        m_window->update();
+    RefreshCommandState();
+}
+
+void CKXDesigner::PreparePreviewReport()
+{
+    if (!m_previewReport) {
+        m_previewReport = NewEngineReport();
+        m_previewDirty = true;
+    }
+    if (!m_previewDirty || !m_previewReport || !m_report)
+        return;
+    m_report->Save(m_previewReport.Get(), true);
+    ComPtr<IEngineObject> grid;
+    if (SUCCEEDED(m_previewReport->GetDetailGrid(grid.GetAddressOf())) && grid) {
+        ComPtr<IEngineObject> recordset;
+        if (SUCCEEDED(grid->GetChild(u"Recordset", recordset.GetAddressOf())) && recordset) {
+            recordset->PutBool(u"SkipQuery", VARIANT_FALSE);
+            if (!m_subReportStack.empty() && ConnectionStringOf(GetCurrentEngineReport()).isEmpty()) {
+                CComBSTR parent(GetParentConnectionString());
+                recordset->PutText(u"ConnectionString", parent);
+            }
+        }
+    }
+    m_previewDirty = false;
+}
+
+// Attach, reload and post.
+
+KXEngine::IEngineReport* CKXDesigner::GetCurrentEngineReport() const
+{
+    if (!m_subReportStack.empty())
+        return m_subReportStack.back().subReport.Get();
+    return m_rootCopy.Get();
+}
+
+void CKXDesigner::ReloadCore()
+{
+    if (m_engineReport) {
+        BYTE red = 0, green = 0, blue = 0;
+        VARIANT_BOOL gradient = VARIANT_FALSE;
+        m_engineReport->GetPanelColors(&red, &green, &blue, &gradient);
+        KXReuse::CModuleState::Instance().SetPanelScheme(COLORREF(red) | (COLORREF(green) << 8) | (COLORREF(blue) << 16),
+                                                         gradient != VARIANT_FALSE);
+    }
+    UpdateLanguage();
+    m_controller->GetUndoManager()->Clear();
+    LoadDesign(m_engineReport.Get());
+    m_dirty = false;
+    m_previewDirty = true;
+    m_rootCopy.Reset();
+    m_subReportStack.clear();
 }
 
 void CKXDesigner::LoadDesign(KXEngine::IEngineReport* engineReport)
 {
-    m_report.reset();
-    auto report = std::make_unique<CDSReport>(this);
-    m_report = std::move(report);
+    DropDesign();
+    ++m_designGeneration;
+    m_report = std::make_unique<CDSReport>(this);
     if (engineReport)
         m_report->LoadWithLinks(engineReport, true);
+    if (m_viewHost)
+        m_viewHost->RebuildBandWindows();
+    m_controller->Reset();
     m_controller->NotifyChanges(kChangeLayoutMetrics, kChangeLayoutRebuilt);
+}
+
+void CKXDesigner::DropDesign()
+{
+    if (!m_report)
+        return;
+    m_controller->ClearState();
+    if (m_viewHost)
+        m_viewHost->DestroyBandWindows();
+    m_pickerItems.clear();
+    m_report.reset();
+    ++m_designGeneration;
+}
+
+void CKXDesigner::SaveDesignTo(KXEngine::IEngineReport* engineReport)
+{
+    if (m_report && engineReport)
+        m_report->Save(engineReport, true);
+    m_controller->GetUndoManager()->Clear();
+}
+
+HRESULT CKXDesigner::Post()
+{
+    if (m_engineReport && m_dirty) {
+        if (m_rootCopy) {
+            SaveDesignTo(GetCurrentEngineReport());
+            m_engineReport->AssignFrom(m_rootCopy.Get());
+        } else {
+            SaveDesignTo(m_engineReport.Get());
+        }
+    }
+    m_dirty = false;
+    return S_OK;
 }
 
 void CKXDesigner::RebuildDesign()
 {
     ++m_rebuildCount;
-    KXEngine::IEngineReport* scratch = m_controller->GetScratchReport();
-    if (!m_report || scratch == nullptr)
+    if (!m_report)
         return;
-    m_report->Save(scratch, true);
-    LoadDesign(scratch);
-    scratch->Clear();
+    std::vector<ObjectPath> paths;
+    for (CDSObject* object : m_controller->GetSelectionSet()->Objects()) {
+        ObjectPath path;
+        object->GetObjectPath(path);
+        paths.push_back(path);
+    }
+    // A report of its own, not the scratch report: objects capture their
+    // engine text through the scratch while they load.
+    ComPtr<IEngineReport> copy = NewEngineReport();
+    if (!copy)
+        return;
+    m_report->Save(copy.Get(), true);
+    LoadDesign(copy.Get());
+    for (const ObjectPath& path : paths) {
+        if (CDSObject* object = m_report->FindObjectByPath(path))
+            object->Select(true);
+    }
+}
+
+void CKXDesigner::EnterSubReportDesign(CDSObject* subReport)
+{
+    if (!subReport || !m_report)
+        return;
+    m_controller->GetUndoManager()->Clear();
+    if (m_rootCopy) {
+        SaveDesignTo(GetCurrentEngineReport());
+    } else {
+        ObjectPath path;
+        subReport->GetObjectPath(path);
+        m_rootCopy = NewEngineReport();
+        SaveDesignTo(m_rootCopy.Get());
+        LoadDesign(m_rootCopy.Get());
+        subReport = m_report->FindObjectByPath(path);
+    }
+    auto* design = dynamic_cast<ISubReportDesign*>(subReport);
+    ComPtr<IEngineReport> engine(design ? design->GetSubReportEngineReport() : nullptr);
+    if (!engine) {
+        // Nothing to design: stay on the level that is loaded now.
+        return;
+    }
+    m_subReportStack.push_back({ComPtr<IEngineReport>(GetCurrentEngineReport()), engine});
+    LoadDesign(engine.Get());
+    if (m_window)
+        m_window->update();
+    m_previewDirty = true;
+}
+
+void CKXDesigner::ExitSubReportDesign()
+{
+    if (m_subReportStack.empty())
+        return;
+    m_controller->GetUndoManager()->Clear();
+    SaveDesignTo(GetCurrentEngineReport());
+    m_subReportStack.pop_back();
+    LoadDesign(GetCurrentEngineReport());
+    put_ViewMode(kViewModeDesign);
+    if (m_window)
+        m_window->update();
+    m_previewDirty = true;
+}
+
+QString CKXDesigner::GetEffectiveConnectionString() const
+{
+    // The design's own grid, as it stands now, through the scratch report.
+    KXEngine::IEngineReport* scratch = m_controller->GetScratchReport();
+    if (m_report && m_report->DetailGrid() && scratch) {
+        m_report->Save(scratch, true);
+        const QString own = ConnectionStringOf(scratch);
+        scratch->Clear();
+        if (!own.isEmpty())
+            return own;
+    }
+    return GetParentConnectionString();
+}
+
+QString CKXDesigner::GetParentConnectionString() const
+{
+    for (const SubReportLevel& level : m_subReportStack) {
+        const QString text = ConnectionStringOf(level.levelReport.Get());
+        if (!text.isEmpty())
+            return text;
+    }
+    return {};
 }
 
 } // namespace KXDesign

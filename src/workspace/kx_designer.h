@@ -1,19 +1,40 @@
 #pragma once
-// The designer context that every design object holds: the report at the root
-// of the design tree, the design controller, the designer's flags, and the
-// windows the model refreshes (through the view host, absent without windows).
+// CKXDesigner: the designer control a host embeds. It owns the engine report,
+// the design model, the design controller, the control window and the
+// sub-report stack; it answers IKXDesigner, fires the host's events and
+// persists its control properties. The design objects reach it as their
+// shared designer context.
+#include "kx/designer.h"
 #include "kx/engine/engine_interfaces.h"
 
+#include "editing/undo_host.h"
+#include "platform/win/win_types.h"
+#include "workspace/design_controller.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <deque>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTreeWidget;
+struct HDC__;
+class QWidget;
+
+namespace KXPlatform {
+class CConnectionPoint;
+}
 
 namespace KXDesign {
 
 class CDSObject;
 class CDSReport;
-class CDesignController;
+namespace KXProperty {
+class CPropertyCatalog;
+}
 
 // The windows of the design view as the model drives them.
 class IDesignViewHost {
@@ -30,58 +51,307 @@ public:
 // View modes.
 inline constexpr long kViewModeDesign = 1;
 inline constexpr long kViewModePage = 2;
+inline constexpr long kViewModePrint = 4;
+inline constexpr long kViewModeDisplay = 8;
 
-class CKXDesigner {
+// The private message a sub-report posts to the control window: design it.
+inline constexpr UINT kMsgDesignSubReport = 2025;
+
+// Tabs of the view-tab strip, in order, with their string ids.
+struct ViewTab {
+    RECT rect{};
+    UINT stringId;
+    long viewModeBit;
+};
+
+class CKXDesigner final : public ComObjectImpl<IKXDesigner, IKXControl, IConnectionPointContainer,
+                                               IPersistPropertyBag, IPersistStreamInit>,
+                          public KXUndoRedo::IUndoHost {
 public:
     CKXDesigner();
-    ~CKXDesigner();
+    ~CKXDesigner() override;
     CKXDesigner(const CKXDesigner&) = delete;
     CKXDesigner& operator=(const CKXDesigner&) = delete;
 
+    // IDispatch: every property and method of IKXDesigner by its DISPID.
+    HRESULT Invoke(DISPID dispId, WORD flags, DISPPARAMS* params, VARIANT* result) override;
+
+    // IKXDesigner
+    HRESULT get_Report(IUnknown** report) override;
+    HRESULT put_Report(IUnknown* report) override;
+    HRESULT get_Dirty(VARIANT_BOOL* dirty) override;
+    HRESULT put_Dirty(VARIANT_BOOL dirty) override;
+    HRESULT get_DesignGridColor(OLE_COLOR* color) override;
+    HRESULT put_DesignGridColor(OLE_COLOR color) override;
+    HRESULT get_DesignEdgeColor(OLE_COLOR* color) override;
+    HRESULT put_DesignEdgeColor(OLE_COLOR color) override;
+    HRESULT get_AsFormUI(VARIANT_BOOL* value) override;
+    HRESULT put_AsFormUI(VARIANT_BOOL value) override;
+    HRESULT get_ViewFloatSection(VARIANT_BOOL* value) override;
+    HRESULT put_ViewFloatSection(VARIANT_BOOL value) override;
+    HRESULT put_DefaultAction(VARIANT_BOOL value) override;
+    HRESULT get_IsBlank(VARIANT_BOOL* blank) override;
+    HRESULT get_IsInsertingControl(VARIANT_BOOL* inserting) override;
+    HRESULT get_ShowToolbar(VARIANT_BOOL* value) override;
+    HRESULT put_ShowToolbar(VARIANT_BOOL value) override;
+    HRESULT get_ShowExplorer(VARIANT_BOOL* value) override;
+    HRESULT put_ShowExplorer(VARIANT_BOOL value) override;
+    HRESULT get_ShowInspector(VARIANT_BOOL* value) override;
+    HRESULT put_ShowInspector(VARIANT_BOOL value) override;
+    HRESULT get_OnlyLayout(VARIANT_BOOL* value) override;
+    HRESULT put_OnlyLayout(VARIANT_BOOL value) override;
+    HRESULT get_EnableQuickEdit(VARIANT_BOOL* value) override;
+    HRESULT put_EnableQuickEdit(VARIANT_BOOL value) override;
+    HRESULT get_AsNativeUI(VARIANT_BOOL* value) override;
+    HRESULT put_AsNativeUI(VARIANT_BOOL value) override;
+    HRESULT get_Options(ULONG* options) override;
+    HRESULT put_Options(ULONG options) override;
+    HRESULT get_Published(ULONG* published) override;
+    HRESULT put_Published(ULONG published) override;
+    HRESULT get_WindowLayout(LONG* layout) override;
+    HRESULT put_WindowLayout(LONG layout) override;
+    HRESULT get_ViewMode(LONG* mode) override;
+    HRESULT put_ViewMode(LONG mode) override;
+    HRESULT get_ViewStyle(LONG* style) override;
+    HRESULT put_ViewStyle(LONG style) override;
+    HRESULT Post() override;
+    HRESULT Reload() override;
+    HRESULT PrepareInsertControl(SHORT controlType) override;
+    HRESULT CancelInsertControl() override;
+    HRESULT DoAction(LONG action) override;
+    HRESULT IsActionEnabled(LONG action, VARIANT_BOOL* enabled) override;
+    HRESULT IsInsertControlEnabled(VARIANT_BOOL* enabled) override;
+    HRESULT UpdateLanguage() override;
+    HRESULT GetOptionValue(ULONG option, VARIANT_BOOL* value) override;
+    HRESULT SetOptionValue(ULONG option, VARIANT_BOOL value) override;
+    HRESULT EnableAllOptions() override;
+    HRESULT DisableAllOptions() override;
+    HRESULT GetPublishedValue(ULONG category, VARIANT_BOOL* value) override;
+    HRESULT SetPublishedValue(ULONG category, VARIANT_BOOL value) override;
+    HRESULT EnableAllPublished() override;
+    HRESULT DisableAllPublished() override;
+    HRESULT ShowClassProperty(BSTR className, VARIANT_BOOL show) override;
+    HRESULT ShowOneProperty(BSTR className, BSTR propertyName, VARIANT_BOOL show) override;
+    HRESULT GetObjectFontName(BSTR* name) override;
+    HRESULT SetObjectFontName(BSTR name) override;
+    HRESULT GetObjectFontPoint(FLOAT* points) override;
+    HRESULT SetObjectFontPoint(FLOAT points) override;
+    HRESULT GetObjectFontBold(VARIANT_BOOL* bold) override;
+    HRESULT GetObjectFontItalic(VARIANT_BOOL* italic) override;
+    HRESULT GetObjectFontUnderline(VARIANT_BOOL* underline) override;
+    HRESULT GetObjectFontStrikethrough(VARIANT_BOOL* strikethrough) override;
+    HRESULT IsSetObjectFontEnabled(VARIANT_BOOL* enabled) override;
+    HRESULT SetObjectForeColor(OLE_COLOR color) override;
+    HRESULT SetObjectBackColor(OLE_COLOR color) override;
+    HRESULT IsSetObjectForeColorEnabled(VARIANT_BOOL* enabled) override;
+    HRESULT IsSetObjectBackColorEnabled(VARIANT_BOOL* enabled) override;
+    HRESULT GetObjectTextAlign(LONG* align) override;
+    HRESULT GetObjectTextOrientation(LONG* orientation) override;
+    HRESULT GetObjectCount(LONG* count) override;
+    HRESULT GetObjectType(KXSelectionObjectType* kind) override;
+    HRESULT GetObjectName(LONG index, BSTR* name) override;
+
+    // IKXControl
+    HRESULT SetClientSite(IKXDesignerSite* site) override;
+    HRESULT GetClientSite(IKXDesignerSite** site) override;
+    HRESULT FreezeEvents(BOOL freeze) override;
+    HRESULT Activate(QWidget* parent) override;
+    HRESULT Deactivate() override;
+    HRESULT GetWindow(QWidget** window) override;
+    HRESULT TranslateAccelerator(int qtKey) override;
+    HRESULT OnAmbientPropertyChange(DISPID dispId) override;
+
+    // IConnectionPointContainer
+    HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** out) override;
+
+    // IPersistPropertyBag and IPersistStreamInit
+    HRESULT GetClassID(CLSID* clsid) override;
+    HRESULT InitNew() override;
+    HRESULT Load(IPropertyBag* bag, IErrorLog* log) override;
+    HRESULT Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAllProperties) override;
+    HRESULT IsDirty() override;
+    HRESULT Load(IStream* stream) override;
+    HRESULT Save(IStream* stream, BOOL clearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* size) override;
+
+    // IUndoHost
+    void FireDataChange() override;
+    void FireInspectorChange() override;
+    void RefreshToolbarState() override;
+    void SetDirty(bool dirty) override { m_dirty = dirty; }
+    void SetPreviewStale(bool stale) override { m_previewDirty = stale; }
+
+    // What the design controller reads of the control.
+    uint32_t GetOptionBits() const { return m_options; }
+    uint32_t GetPublishedBits() const { return m_published; }
+    bool GetViewFloatSection() const { return m_viewFloatSection != VARIANT_FALSE; }
+    bool IsSubReportStackEmpty() const { return m_subReportStack.empty(); }
+
+    // The designer context of the design objects.
     CDSReport* GetReport() const { return m_report.get(); }
     CDesignController* GetController() const { return m_controller.get(); }
-
-    // Builds a new design from the engine report (full load) in place of the
-    // current one, then notifies codes 5 and 6.
-    void LoadDesign(KXEngine::IEngineReport* engineReport);
-    // Saves and reloads the design through the scratch engine report, keeping
-    // the selection; Dirty and the undo history stay as they are.
-    void RebuildDesign();
-    int RebuildCount() const { return m_rebuildCount; }
-
-    bool AsNativeUI() const { return m_asNativeUI; }
-    void SetAsNativeUI(bool native) { m_asNativeUI = native; }
-    bool OnlyLayout() const { return m_onlyLayout; }
-    void SetOnlyLayout(bool only) { m_onlyLayout = only; }
+    KXProperty::CPropertyCatalog* GetPropertyCatalog() const { return m_catalog.get(); }
+    bool AsNativeUI() const { return m_asNativeUI != VARIANT_FALSE; }
+    void SetAsNativeUI(bool native) { m_asNativeUI = native ? VARIANT_TRUE : VARIANT_FALSE; }
+    bool OnlyLayout() const { return m_onlyLayout != VARIANT_FALSE; }
+    void SetOnlyLayout(bool only) { m_onlyLayout = only ? VARIANT_TRUE : VARIANT_FALSE; }
     long ViewMode() const { return m_viewMode; }
-    void SetViewMode(long mode) { m_viewMode = mode; }
-    bool IsDirty() const { return m_dirty; }
-    void SetDirty(bool dirty) { m_dirty = dirty; }
-    bool IsPreviewStale() const { return m_previewStale; }
-    void SetPreviewStale(bool stale) { m_previewStale = stale; }
+    // The design's own dirty mark (IsDirty is the persistence member).
+    bool IsDesignDirty() const { return m_dirty; }
+    bool IsPreviewStale() const { return m_previewDirty; }
+    bool DefaultActionEnabled() const { return m_defaultAction; }
+    COLORREF DesignGridRgb() const { return m_designGridRgb; }
+    COLORREF DesignEdgeRgb() const { return m_designEdgeRgb; }
+    bool HostUserMode() const { return m_hostUserMode; }
+    int SelectedTab() const { return m_selectedTab; }
+    const std::vector<ViewTab>& Tabs() const { return m_tabs; }
 
     IDesignViewHost* ViewHost() const { return m_viewHost; }
     void SetViewHost(IDesignViewHost* host) { m_viewHost = host; }
+    // The section window's device context while it paints; null otherwise.
+    HDC__* CurrentPaintDC() const { return m_currentPaintDC; }
+    void SetCurrentPaintDC(HDC__* dc) { m_currentPaintDC = dc; }
 
     QTreeWidget* ExplorerTree() const { return m_explorerTree; }
     void SetExplorerTree(QTreeWidget* tree) { m_explorerTree = tree; }
-
     // The property inspector's object list.
     void AddInspectorPickerItem(CDSObject* object) { m_pickerItems.push_back(object); }
     const std::vector<CDSObject*>& InspectorPickerItems() const { return m_pickerItems; }
     void ClearInspectorPicker() { m_pickerItems.clear(); }
 
+    // Attach, reload and post.
+    KXEngine::IEngineReport* GetEngineReport() const { return m_engineReport.Get(); }
+    KXEngine::IEngineReport* GetRootCopy() const { return m_rootCopy.Get(); }
+    KXEngine::IEngineReport* GetCurrentEngineReport() const;
+    KXEngine::IEngineReport* GetPreviewReport() const { return m_previewReport.Get(); }
+    size_t SubReportDepth() const { return m_subReportStack.size(); }
+    void ReloadCore();
+    // Builds a new design from the engine report (full load) in place of the
+    // current one, then notifies codes 5 and 6.
+    void LoadDesign(KXEngine::IEngineReport* engineReport);
+    void DropDesign();
+    void SaveDesignTo(KXEngine::IEngineReport* engineReport);
+    // Saves and reloads the design through the scratch engine report, keeping
+    // the selection; Dirty and the undo history stay as they are.
+    void RebuildDesign();
+    int RebuildCount() const { return m_rebuildCount; }
+    void EnterSubReportDesign(CDSObject* subReport);
+    void ExitSubReportDesign();
+    QString GetEffectiveConnectionString() const;
+    QString GetParentConnectionString() const;
+    // Posts the private message that designs the sub-report once the current
+    // input is handled; dropped when the design is rebuilt meanwhile.
+    bool PostDesignSubReport(CDSObject* subReport);
+
+    // Views.
+    void SetViewMode(long mode);
+    // The layout frame's context menu event.
+    void FireLayoutPanelContextMenu() { FireEvent(KXDesignerEventId::LayoutPanelContextMenu); }
+    void RecalcLayout();
+    void RefreshCommandState();
+    void PreparePreviewReport();
+
+    // The control window's own messages.
+    KXPlatform::LRESULT OnMessage(UINT message, KXPlatform::WPARAM wParam, KXPlatform::LPARAM lParam);
+
+protected:
+    bool QueryExtraInterface(REFIID riid, void** out) override;
+
 private:
-    std::unique_ptr<CDesignController> m_controller;
+    // The controller's view of the control.
+    class ControllerSite final : public IDesignControllerSite {
+    public:
+        explicit ControllerSite(CKXDesigner* designer) : m_designer(designer) {}
+        uint32_t GetOptions() const override { return m_designer->m_options; }
+        uint32_t GetPublished() const override { return m_designer->m_published; }
+        bool GetOnlyLayout() const override { return m_designer->OnlyLayout(); }
+        long GetViewMode() const override { return m_designer->m_viewMode; }
+        bool GetViewFloatSection() const override { return m_designer->GetViewFloatSection(); }
+        void PutViewFloatSection(bool show) override
+        {
+            m_designer->put_ViewFloatSection(show ? VARIANT_TRUE : VARIANT_FALSE);
+        }
+        HRESULT PrepareInsertControl(SHORT controlType) override { return m_designer->PrepareInsertControl(controlType); }
+        bool IsSubReportStackEmpty() const override { return m_designer->m_subReportStack.empty(); }
+        // The workspace windows are not part of this control yet.
+        QWidget* GetLayoutFrameWindow() const override { return nullptr; }
+        QWidget* GetBandContainerWindow() const override { return nullptr; }
+        QWidget* GetClipboardTextTarget() const override { return nullptr; }
+        void EndPendingEdits() override {}
+
+    private:
+        CKXDesigner* m_designer;
+    };
+
+    struct SubReportLevel {
+        ComPtr<KXEngine::IEngineReport> levelReport;
+        ComPtr<KXEngine::IEngineReport> subReport;
+    };
+
+    bool EventsFrozen() const { return m_freezeCount > 0; }
+    // Steps 1 to 3 of the property-change protocol; S_OK when the value was
+    // stored, S_FALSE when unchanged or refused (refused sets *refused).
+    HRESULT ChangeProperty(DISPID dispId, bool unchanged, const std::function<void()>& store, bool* stored);
+    void FireViewChange();
+    void FireSiteDataChange();
+    void FireEvent(DISPID dispId);
+    HRESULT PutOptionBit(DISPID dispId, ULONG bit, VARIANT_BOOL value);
+    void RelayoutBands();
+    void TranslateDesignColors();
+    void OnCreate();
+    void OnDestroy();
+    void BuildTabs();
+    void ReadAmbientUserMode();
+    bool ReadPersisted(DISPID dispId, VARIANT* value);
+    HRESULT WritePersisted(DISPID dispId, const VARIANT& value);
+
+    // Fields in their order.
+    bool m_createdBefore = false;
+    bool m_hostUserMode = true;
+    bool m_dirty = false;
+    bool m_defaultAction = true;
+    bool m_mainSplitterPlaced = false;
+    bool m_sideSplitterPlaced = false;
+    VARIANT_BOOL m_onlyLayout = VARIANT_FALSE;
+    VARIANT_BOOL m_asNativeUI = VARIANT_TRUE;
+    VARIANT_BOOL m_viewFloatSection = VARIANT_FALSE;
+    LONG m_windowLayout = kxdwlLayoutAtLeft;
+    LONG m_viewMode = kxvmInNormalDesign;
+    LONG m_viewStyle = kxvsNomalPagePrintDisplay;
+    ULONG m_options = 0xFFFFFFFF;
+    ULONG m_published = 0xFFFFFFFF;
+    OLE_COLOR m_designGridColor = 0x80000010;
+    OLE_COLOR m_designEdgeColor = 0x8000000F;
+    COLORREF m_designGridRgb = 0;
+    COLORREF m_designEdgeRgb = 0;
+    ComPtr<KXEngine::IEngineReport> m_engineReport;
+    ComPtr<KXEngine::IEngineReport> m_rootCopy;
     std::unique_ptr<CDSReport> m_report;
+    std::unique_ptr<CDesignController> m_controller;
+    std::deque<SubReportLevel> m_subReportStack;
+    int m_stripHeight = 0;
+    int m_selectedTab = 0;
+    int m_exitTextWidth = 0;
+    bool m_exitPressed = false;
+    std::vector<ViewTab> m_tabs;
+    bool m_previewDirty = false;
+    ComPtr<KXEngine::IEngineReport> m_previewReport;
+
+    // Embedding.
+    ControllerSite m_controllerSite{this};
+    ComPtr<IKXDesignerSite> m_site;
+    int m_freezeCount = 0;
+    bool m_requiresSave = false;
+    QPointer<QWidget> m_window;
+    ComPtr<KXPlatform::CConnectionPoint> m_eventPoint;
+    std::unique_ptr<KXProperty::CPropertyCatalog> m_catalog;
+    // Counts the designs built, so that a message posted for an older design is dropped.
+    uint32_t m_designGeneration = 0;
+
     IDesignViewHost* m_viewHost = nullptr;
     QTreeWidget* m_explorerTree = nullptr;
+    HDC__* m_currentPaintDC = nullptr;
     std::vector<CDSObject*> m_pickerItems;
-    bool m_asNativeUI = true;
-    bool m_onlyLayout = false;
-    long m_viewMode = kViewModeDesign;
-    bool m_dirty = false;
-    bool m_previewStale = false;
     int m_rebuildCount = 0;
 };
 

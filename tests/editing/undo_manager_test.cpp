@@ -396,13 +396,13 @@ TEST_F(UndoManagerTest, WithoutHostPushMarksTheDesignerDirty)
     CKXDesigner designer;
     CUndoManager history(&designer);
     history.Push(Make("a"));
-    EXPECT_TRUE(designer.IsDirty());
+    EXPECT_TRUE(designer.IsDesignDirty());
     EXPECT_TRUE(designer.IsPreviewStale());
     designer.SetDirty(false);
     designer.SetPreviewStale(false);
     history.Undo();
     history.Redo();
-    EXPECT_FALSE(designer.IsDirty());
+    EXPECT_FALSE(designer.IsDesignDirty());
     EXPECT_FALSE(designer.IsPreviewStale());
 }
 

@@ -108,18 +108,22 @@ protected:
 
 TEST_F(SelectionSetTest, StartsEmptyOfKindReportAndSelectsTheReportOnce)
 {
-    EXPECT_EQ(selection->GetSelectionKind(), kxdssReport);
-    EXPECT_TRUE(selection->IsEmpty());
-    EXPECT_FALSE(selection->IsReportAlone());
-    EXPECT_FALSE(selection->CanDelete());
-    EXPECT_EQ(selection->GetAt(0), nullptr);
-    EXPECT_EQ(selection->GetCurrent(), nullptr);
+    CSelectionSet fresh(designer.get());
+    EXPECT_EQ(fresh.GetSelectionKind(), kxdssReport);
+    EXPECT_TRUE(fresh.IsEmpty());
+    EXPECT_FALSE(fresh.IsReportAlone());
+    EXPECT_FALSE(fresh.CanDelete());
+    EXPECT_EQ(fresh.GetAt(0), nullptr);
+    EXPECT_EQ(fresh.GetCurrent(), nullptr);
+    fresh.SelectReport();
+    EXPECT_EQ(fresh.Objects(), std::vector<CDSObject*>{report});
+    EXPECT_TRUE(fresh.IsReportAlone());
+    EXPECT_TRUE(fresh.IsSingle());
 
-    selection->SelectReport();
+    // Loading the design selected the report in the designer's own set:
+    // selecting it again notifies nobody.
     ExpectList({report});
-    EXPECT_TRUE(selection->IsReportAlone());
-    EXPECT_TRUE(selection->IsSingle());
-    EXPECT_EQ(listener.TakeNotifications(), 1);
+    listener.entries.clear();  // what the fresh set told the controller
     selection->SelectReport();
     EXPECT_EQ(listener.TakeNotifications(), 0);
     EXPECT_TRUE(states.empty()); // the kind never left 1

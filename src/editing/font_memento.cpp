@@ -1,0 +1,38 @@
+#include "editing/font_memento.h"
+
+#include "editing/memento_text.h"
+#include "model/object.h"
+#include "workspace/design_controller.h"
+#include "workspace/kx_designer.h"
+
+namespace KXDesign::KXUndoRedo {
+
+namespace {
+// A copy of its own, so that a font changed in place later cannot change the record.
+ComPtr<IFont> Own(IFont* font)
+{
+    ComPtr<IFont> copy;
+    if (font == nullptr || FAILED(font->Clone(copy.GetAddressOf())) || !copy)
+        copy = font;
+    return copy;
+}
+} // namespace
+
+CObjectFontMemento::CObjectFontMemento(const ObjectPath& path, IFont* font) : m_font(Own(font)), m_path(path) {}
+
+CObjectFontMemento::~CObjectFontMemento() = default;
+
+void CObjectFontMemento::Apply(CKXDesigner* designer)
+{
+    CDSObject* object = FindRecordObject(designer, m_path, "font record");
+    if (object == nullptr)
+        return;
+    ComPtr<IFont> current = Own(object->GetFont());
+    object->SetFont(m_font.Get());
+    m_font = current;
+    SelectRestored(object, true);
+    if (CDesignController* controller = designer->GetController())
+        controller->NotifyChange(kChangePropertyValues, nullptr);
+}
+
+} // namespace KXDesign::KXUndoRedo

@@ -1,0 +1,85 @@
+#include "model/report_section.h"
+
+#include "model/kept_object.h"
+#include "model/report.h"
+#include "workspace/design_controller.h"
+
+#if __has_include("model/band_cell.h")
+#include "model/band_cell.h"
+#define KX_HAS_BAND_CELL 1
+#else
+#define KX_HAS_BAND_CELL 0
+#endif
+
+namespace KXDesign {
+
+CDSReportSection::CDSReportSection(CDSObject* owner, CKXDesigner* designer) : CDSSection(owner, designer, false)
+{
+#if KX_HAS_BAND_CELL
+    AddCell(std::make_unique<CDSSectionCell>(this, designer));
+#endif
+    SetInitialHeightPixels(kReportSectionInitialHeight);
+}
+
+CDSReport* CDSReportSection::GetOwnerReport() const { return dynamic_cast<CDSReport*>(GetOwner()); }
+
+KXEngine::IEngineObject* CDSReportSection::CreateEngineObject()
+{
+    CDesignController* controller = GetController();
+    KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
+    if (scratch == nullptr)
+        return nullptr;
+    ComPtr<KXEngine::IEngineCollection> sections;
+    if (FAILED(scratch->GetCollection(u"Sections", sections.GetAddressOf())) || !sections)
+        return nullptr;
+    ComPtr<KXEngine::IEngineObject> item;
+    if (FAILED(sections->AddOfClass(EngineClass(), item.GetAddressOf())))
+        return nullptr;
+    // The collection keeps the section alive.
+    return item.Get();
+}
+
+void CDSReportSection::AddChildrenToExplorer(QTreeWidgetItem* item)
+{
+    for (const auto& cell : m_cells)
+        cell->AddChildrenToExplorer(item);
+}
+
+void CDSReportSection::AddChildrenToObjectList()
+{
+    for (const auto& cell : m_cells)
+        cell->AddChildrenToObjectList();
+}
+
+QString CDSReportSection::GetDisplayName() const
+{
+    const QString type = GetTypeDisplayName();
+    return m_name.IsEmpty() ? type : type + u':' + m_name.ToQString();
+}
+
+void CDSReportSection::LoadFromEngine(KXEngine::IEngineObject* engine, bool full)
+{
+    CDSSection::LoadFromEngine(engine, full);
+#if KX_HAS_BAND_CELL
+    if (!m_cells.empty())
+        m_cells.front()->LoadWithLinks(engine, full);
+#else
+    m_keptCellText = CaptureEngineObject(engine);
+#endif
+}
+
+void CDSReportSection::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
+{
+#if KX_HAS_BAND_CELL
+    CDSSection::SaveToEngine(engine, full);
+    if (!m_cells.empty())
+        m_cells.front()->Save(engine, full);
+#else
+    // The kept text first: the section's own fields then overwrite it.
+    if (!m_keptCellText.isEmpty())
+        RestoreEngineObject(engine, m_keptCellText);
+    CDSSection::SaveToEngine(engine, full);
+#endif
+}
+
+} // namespace KXDesign

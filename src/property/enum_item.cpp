@@ -1,0 +1,21 @@
+#include "property/enum_item.h"
+
+#include "toolkit/resource_strings.h"
+
+namespace KXDesign::KXProperty {
+
+const CEnumItem* FindEnumItem(const std::vector<CEnumItem>& items, int32_t value)
+{
+    for (const CEnumItem& item : items)
+        if (item.value == value)
+            return &item;
+    return nullptr;
+}
+
+QString EnumDisplayText(const std::vector<CEnumItem>& items, int32_t value)
+{
+    const CEnumItem* item = FindEnumItem(items, value);
+    return item ? KXReuse::GetResString(static_cast<UINT>(item->displayId)) : QString();
+}
+
+} // namespace KXDesign::KXProperty

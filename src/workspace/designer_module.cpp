@@ -1,0 +1,83 @@
+// The designer module: its class objects, served in process as soon as the
+// library is loaded, and its registration in the registry file.
+#include "workspace/kx_designer.h"
+
+#include "platform/com/class_factory_impl.h"
+#include "platform/com/class_registry.h"
+
+#include <QString>
+
+#include <dlfcn.h>
+
+namespace KXDesign {
+
+namespace {
+
+HRESULT GetDesignerClassObject(REFIID riid, void** out)
+{
+    ComPtr<KXPlatform::CComClassFactory> factory(new KXPlatform::CComClassFactory(
+        [] { return static_cast<IUnknown*>(static_cast<IKXDesigner*>(new CKXDesigner())); }));
+    return factory->QueryInterface(riid, out);
+}
+
+// The path of the library this code is in.
+QString ModulePath()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&GetDesignerClassObject), &info) == 0 || !info.dli_fname)
+        return {};
+    return QString::fromLocal8Bit(info.dli_fname);
+}
+
+KXPlatform::ClassRegistration DesignerRegistration()
+{
+    KXPlatform::ClassRegistration entry;
+    entry.clsid = CLSID_KXDesigner;
+    entry.progId = QString::fromUtf16(kKXDesignerProgId);
+    entry.versionIndependentProgId = QString::fromUtf16(kKXDesignerVersionIndependentProgId);
+    entry.modulePath = ModulePath();
+    entry.description = QStringLiteral("KorvexReport Designer 5.0");
+    return entry;
+}
+
+const bool g_registered = [] {
+    KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
+    return true;
+}();
+
+} // namespace
+
+} // namespace KXDesign
+
+extern "C" {
+
+HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out)
+{
+    if (!out)
+        return E_POINTER;
+    *out = nullptr;
+    if (clsid == CLSID_KXDesigner)
+        return KXDesign::GetDesignerClassObject(riid, out);
+    return CLASS_E_CLASSNOTAVAILABLE;
+}
+
+HRESULT DllCanUnloadNow() { return KXPlatform::ModuleLockCount() == 0 ? S_OK : S_FALSE; }
+
+HRESULT DllRegisterServer()
+{
+    const KXPlatform::ClassRegistration entry = KXDesign::DesignerRegistration();
+    if (!KXPlatform::RegistryFile::WriteClass(entry))
+        return SELFREG_E_CLASS;
+    if (!KXPlatform::RegistryFile::WriteTypeLibrary(LIBID_kxdesLib, QStringLiteral("5.0"), entry.modulePath))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+HRESULT DllUnregisterServer()
+{
+    const bool classRemoved = KXPlatform::RegistryFile::RemoveClass(CLSID_KXDesigner);
+    const bool libraryRemoved = KXPlatform::RegistryFile::RemoveTypeLibrary(LIBID_kxdesLib);
+    return classRemoved && libraryRemoved ? S_OK : SELFREG_E_CLASS;
+}
+
+} // extern "C"

@@ -1,0 +1,94 @@
+#include "workspace/layout_frame_wnd.h"
+
+#include "platform/win/win_types.h"
+#include "workspace/band_container_wnd.h"
+#include "workspace/kx_designer.h"
+#include "workspace/layout_panel_wnd.h"
+
+#include "kx/designer_enums.h"
+
+#include <QCursor>
+
+namespace KXDesign {
+
+CLayoutFrameWnd::CLayoutFrameWnd(CKXDesigner* designer)
+    : m_designer(designer), m_panel(std::make_unique<CLayoutPanelWnd>(designer))
+{
+}
+
+CLayoutFrameWnd::~CLayoutFrameWnd()
+{
+    if (m_panel && m_panel->IsWindow())
+        m_panel->DestroyWindow();
+}
+
+CBandContainerWnd* CLayoutFrameWnd::GetBandContainer() const { return m_panel->GetBandContainer(); }
+
+bool CLayoutFrameWnd::AreRulersShown() const
+{
+    return m_designer && (m_designer->GetOptionBits() & kxdoShowRuler) != 0;
+}
+
+void CLayoutFrameWnd::OnCreate()
+{
+    m_panel->Create(this, QRect(), true);
+    OnSize(UINT(width()), UINT(height()));
+}
+
+void CLayoutFrameWnd::OnDestroy()
+{
+    if (m_panel->IsWindow())
+        m_panel->DestroyWindow();
+}
+
+void CLayoutFrameWnd::OnSize(UINT cx, UINT cy)
+{
+    const int w = int(cx);
+    const int h = int(cy);
+    if (AreRulersShown()) {
+        m_horzRulerRect = QRect(0, 0, w, kRulerThickness);
+        m_vertRulerRect = QRect(0, kRulerThickness, kRulerThickness, std::max(0, h - kRulerThickness));
+        m_panel->setGeometry(kRulerThickness, kRulerThickness, std::max(0, w - kRulerThickness),
+                             std::max(0, h - kRulerThickness));
+    } else {
+        m_horzRulerRect = QRect();
+        m_vertRulerRect = QRect();
+        m_panel->setGeometry(0, 0, w, h);
+    }
+}
+
+void CLayoutFrameWnd::OnContextMenu(int x, int y)
+{
+    if (m_designer == nullptr)
+        return;
+    if (!m_designer->OnlyLayout())
+        if (CDesignController* controller = m_designer->GetController())
+            controller->ShowContextMenu(x, y);
+    m_designer->FireLayoutPanelContextMenu();
+}
+
+BOOL CLayoutFrameWnd::ProcessWindowMessage(QWidget* window, UINT message, KXReuse::WPARAM wParam,
+                                           KXReuse::LPARAM lParam, KXReuse::LRESULT& result, DWORD messageMapId)
+{
+    switch (message) {
+    case KXReuse::WM_CONTEXTMENU: {
+        // A keyboard menu (-1) opens at the cursor.
+        QPoint at = QCursor::pos();
+        if (lParam != KXReuse::LPARAM(-1))
+            at = QPoint(KXPlatform::GET_X_LPARAM(lParam), KXPlatform::GET_Y_LPARAM(lParam));
+        OnContextMenu(at.x(), at.y());
+        result = 0;
+        return TRUE;
+    }
+    case KXPlatform::WM_COMMAND:
+        if (m_designer && m_designer->GetController())
+            m_designer->GetController()->OnMenuCommand(KXPlatform::LOWORD(static_cast<uintptr_t>(wParam)));
+        result = 0;
+        return TRUE;
+    default:
+        break;
+    }
+    return CKXWindowBase::ProcessWindowMessage(window, message, wParam, lParam, result, messageMapId);
+}
+
+} // namespace KXDesign
