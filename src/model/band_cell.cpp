@@ -13,18 +13,12 @@
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
-#if __has_include("editing/add_memento.h") && __has_include("editing/undo_manager.h")
 #include "editing/add_memento.h"
 #include "editing/undo_manager.h"
-#define KX_HAS_ADD_MEMENTO 1
-#endif
 
-#if __has_include("model/memo_box.h") && __has_include("model/field_box.h") && __has_include("model/static_box.h")
 #include "model/field_box.h"
 #include "model/memo_box.h"
 #include "model/static_box.h"
-#define KX_HAS_TEXT_BOXES 1
-#endif
 
 #include <QTreeWidgetItem>
 #include <QWidget>
@@ -312,12 +306,10 @@ void CDSBandCell::LoadControls(KXEngine::IEngineCollection* controls)
     for (const auto& control : m_controls) {
         if (control->GetControlKind() != ControlType::MemoBox)
             continue;
-#ifdef KX_HAS_TEXT_BOXES
         if (auto* memo = dynamic_cast<CDSMemoBox*>(control.get())) {
             memo->ResolveFlowTo();
             continue;
         }
-#endif
         if (FlowResolver())
             FlowResolver()(control.get());
     }
@@ -581,24 +573,20 @@ bool DropExplorerObjectOnSection(CDSObject* sectionObject, CDSObject* object, in
     control->SetBoundsRect(rect);
     if (DropAttacher()) {
         DropAttacher()(control, object);
-#ifdef KX_HAS_TEXT_BOXES
     } else if (auto* fieldBox = dynamic_cast<CDSFieldBox*>(control)) {
         fieldBox->AttachDataField(object->GetName());
     } else if (auto* staticBox = dynamic_cast<CDSStaticBox*>(control)) {
         staticBox->AttachParameter(object->GetName());
-#endif
     } else if (auto* kept = dynamic_cast<CDSKeptControl*>(control)) {
         // Without the text box classes the link is kept by name.
         kept->SetKeptValue(type == ControlType::FieldBox ? QStringLiteral("DataField") : QStringLiteral("Parameter"),
                            CComVariant(object->GetName()));
     }
     control->Select(false);
-#ifdef KX_HAS_ADD_MEMENTO
     if (CDesignController* controller = cell->GetController()) {
         if (KXUndoRedo::CUndoManager* undo = controller->GetUndoManager())
             undo->Push(std::make_unique<KXUndoRedo::CAddObjectMemento>(control));
     }
-#endif
     return true;
 }
 

@@ -4,20 +4,13 @@
 #include "model/report.h"
 #include "workspace/design_controller.h"
 
-#if __has_include("model/band_cell.h")
 #include "model/band_cell.h"
-#define KX_HAS_BAND_CELL 1
-#else
-#define KX_HAS_BAND_CELL 0
-#endif
 
 namespace KXDesign {
 
 CDSReportSection::CDSReportSection(CDSObject* owner, CKXDesigner* designer) : CDSSection(owner, designer, false)
 {
-#if KX_HAS_BAND_CELL
     AddCell(std::make_unique<CDSSectionCell>(this, designer));
-#endif
     SetInitialHeightPixels(kReportSectionInitialHeight);
 }
 
@@ -60,26 +53,15 @@ QString CDSReportSection::GetDisplayName() const
 void CDSReportSection::LoadFromEngine(KXEngine::IEngineObject* engine, bool full)
 {
     CDSSection::LoadFromEngine(engine, full);
-#if KX_HAS_BAND_CELL
     if (!m_cells.empty())
         m_cells.front()->LoadWithLinks(engine, full);
-#else
-    m_keptCellText = CaptureEngineObject(engine);
-#endif
 }
 
 void CDSReportSection::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
 {
-#if KX_HAS_BAND_CELL
     CDSSection::SaveToEngine(engine, full);
     if (!m_cells.empty())
         m_cells.front()->Save(engine, full);
-#else
-    // The kept text first: the section's own fields then overwrite it.
-    if (!m_keptCellText.isEmpty())
-        RestoreEngineObject(engine, m_keptCellText);
-    CDSSection::SaveToEngine(engine, full);
-#endif
 }
 
 } // namespace KXDesign

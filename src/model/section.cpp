@@ -1,12 +1,7 @@
 #include "model/section.h"
 
-#if __has_include("model/band_cell.h") && __has_include("model/control.h")
 #include "model/band_cell.h"
 #include "model/control.h"
-#define KX_HAS_BAND_CELL 1
-#else
-#define KX_HAS_BAND_CELL 0
-#endif
 #include "model/report.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursors.h"
@@ -36,7 +31,6 @@ int32_t RoundedPixels(double value)
 }
 
 // The cell operations the section uses; the cells are kept as design objects.
-#if KX_HAS_BAND_CELL
 CDSBandCell* AsBandCell(CDSObject* cell) { return static_cast<CDSBandCell*>(cell); }
 CDSObject* AsObject(const CDSBandCell* cell) { return const_cast<CDSBandCell*>(cell); }
 RECT CellRect(CDSObject* cell) { return AsBandCell(cell)->GetRect(); }
@@ -54,16 +48,6 @@ CDSObject* OverflowingCandidate(CDSObject* object, int x, int y)
         candidate = cell->ControlFromPoint(x, y);
     return candidate != nullptr && candidate->IsTextOverflowing() ? candidate : nullptr;
 }
-#else
-// Without a band cell class in the build no section holds a cell.
-CDSBandCell* AsBandCell(CDSObject*) { return nullptr; }
-CDSObject* AsObject(const CDSBandCell*) { return nullptr; }
-RECT CellRect(CDSObject*) { return RECT{0, 0, 0, 0}; }
-void CellSetRect(CDSObject*, const RECT&, bool) {}
-void CellPaint(CDSObject*) {}
-void CellConvertUnits(CDSObject*, int32_t, int32_t) {}
-CDSObject* OverflowingCandidate(CDSObject*, int, int) { return nullptr; }
-#endif
 
 } // namespace
 
@@ -200,13 +184,11 @@ CDSBandCell* CDSSection::GetCell(int index) const
     return index >= 0 && index < GetCellCount() ? AsBandCell(m_cells[size_t(index)].get()) : nullptr;
 }
 
-#if KX_HAS_BAND_CELL
 void CDSSection::AddCell(std::unique_ptr<CDSBandCell> cell)
 {
     if (cell)
         m_cells.push_back(std::unique_ptr<CDSObject>(cell.release()));
 }
-#endif
 
 bool CDSSection::DeleteCellAt(int index)
 {

@@ -648,8 +648,9 @@ protected:
     {
         designer.As<IKXControl>()->Deactivate();
         RegisterPathKind(PathKind::CrossTab, nullptr, nullptr);
-        designer.Reset();
+        // The fakes reach their designer's controller when they go.
         fakes.clear();
+        designer.Reset();
         s_fixture = nullptr;
     }
     static CDSObject* FindFake(CDSReport& report, const ObjectPath&)
