@@ -212,25 +212,24 @@ void CHostWindow::BuildMenus()
         });
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
-    const std::pair<const char*, HRESULT (IKXDesigner::*)(VARIANT_BOOL)> toggles[] = {
-        {"&Toolbar", &IKXDesigner::put_ShowToolbar},
-        {"&Explorer", &IKXDesigner::put_ShowExplorer},
-        {"&Inspector", &IKXDesigner::put_ShowInspector},
-        {"&Only layout", &IKXDesigner::put_OnlyLayout},
+    struct Toggle {
+        const char* text;
+        HRESULT (IKXDesigner::*put)(VARIANT_BOOL);
+        HRESULT (IKXDesigner::*get)(VARIANT_BOOL*);
     };
-    const std::pair<const char*, HRESULT (IKXDesigner::*)(VARIANT_BOOL*)> getters[] = {
-        {"", &IKXDesigner::get_ShowToolbar},
-        {"", &IKXDesigner::get_ShowExplorer},
-        {"", &IKXDesigner::get_ShowInspector},
-        {"", &IKXDesigner::get_OnlyLayout},
+    static const Toggle toggles[] = {
+        {"&Toolbar", &IKXDesigner::put_ShowToolbar, &IKXDesigner::get_ShowToolbar},
+        {"&Explorer", &IKXDesigner::put_ShowExplorer, &IKXDesigner::get_ShowExplorer},
+        {"&Inspector", &IKXDesigner::put_ShowInspector, &IKXDesigner::get_ShowInspector},
+        {"&Only layout", &IKXDesigner::put_OnlyLayout, &IKXDesigner::get_OnlyLayout},
     };
-    for (size_t i = 0; i < std::size(toggles); ++i) {
-        QAction* action = view->addAction(QString::fromUtf8(toggles[i].first));
+    for (const Toggle& toggle : toggles) {
+        QAction* action = view->addAction(QString::fromUtf8(toggle.text));
         action->setCheckable(true);
         VARIANT_BOOL on = VARIANT_FALSE;
-        (m_designer.Get()->*getters[i].second)(&on);
+        (m_designer.Get()->*toggle.get)(&on);
         action->setChecked(on != VARIANT_FALSE);
-        const auto put = toggles[i].second;
+        const auto put = toggle.put;
         connect(action, &QAction::toggled, this, [this, action, put] { ToggleView(action, put); });
     }
     view->addSeparator();

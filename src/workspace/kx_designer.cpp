@@ -17,6 +17,9 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include "workspace/band_container_wnd.h"
+#include "workspace/layout_frame_wnd.h"
+
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -1346,6 +1349,10 @@ void CKXDesigner::OnCreate()
             m_selectedTab = 1;
         }
     }
+    if (!m_layoutFrame && m_window) {
+        m_layoutFrame = new CLayoutFrameWnd(this);
+        m_layoutFrame->Create(m_window, m_window->rect());
+    }
     RecalcLayout();
     ReloadCore();
     BuildTabs();
@@ -1357,7 +1364,18 @@ void CKXDesigner::OnCreate()
 
 void CKXDesigner::OnDestroy()
 {
+    if (m_layoutFrame) {
+        m_layoutFrame->DestroyWindow();
+        delete m_layoutFrame.data();
+    }
     m_previewReport.Reset();
+}
+
+QWidget* CKXDesigner::ControllerSite::GetLayoutFrameWindow() const { return m_designer->m_layoutFrame.data(); }
+
+QWidget* CKXDesigner::ControllerSite::GetBandContainerWindow() const
+{
+    return m_designer->m_layoutFrame ? m_designer->m_layoutFrame->GetBandContainer() : nullptr;
 }
 
 void CKXDesigner::BuildTabs()
@@ -1375,6 +1393,8 @@ void CKXDesigner::RecalcLayout()
     if (!m_window)
         return;
     ReadAmbientUserMode();
+    if (m_layoutFrame)
+        m_layoutFrame->setGeometry(m_window->rect());
     if (m_window && m_report && ((m_options & (kxdoShowExplorer | kxdoShowInspector)) != 0))
         m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
 }

@@ -32,6 +32,7 @@ namespace KXDesign {
 
 class CDSObject;
 class CDSReport;
+class CLayoutFrameWnd;
 namespace KXProperty {
 class CPropertyCatalog;
 }
@@ -273,9 +274,8 @@ private:
         }
         HRESULT PrepareInsertControl(SHORT controlType) override { return m_designer->PrepareInsertControl(controlType); }
         bool IsSubReportStackEmpty() const override { return m_designer->m_subReportStack.empty(); }
-        // The workspace windows are not part of this control yet.
-        QWidget* GetLayoutFrameWindow() const override { return nullptr; }
-        QWidget* GetBandContainerWindow() const override { return nullptr; }
+        QWidget* GetLayoutFrameWindow() const override;
+        QWidget* GetBandContainerWindow() const override;
         QWidget* GetClipboardTextTarget() const override { return nullptr; }
         void EndPendingEdits() override {}
 
@@ -343,6 +343,9 @@ private:
     int m_freezeCount = 0;
     bool m_requiresSave = false;
     QPointer<QWidget> m_window;
+    // The layout view: frame with rulers' room, layout panel and band container.
+    // A child of the control window: it goes with that window.
+    QPointer<CLayoutFrameWnd> m_layoutFrame;
     ComPtr<KXPlatform::CConnectionPoint> m_eventPoint;
     std::unique_ptr<KXProperty::CPropertyCatalog> m_catalog;
     // Counts the designs built, so that a message posted for an older design is dropped.
