@@ -102,11 +102,15 @@ CDSKeptControl::~CDSKeptControl() { DetachAll(); }
 std::vector<const char16_t*> CDSKeptControl::KindPropertyNames(int16_t controlKind)
 {
     const int16_t kind = NormalizeControlType(controlKind);
-    std::vector<const char16_t*> names;
-    if (HasTextBoxRows(kind))
-        names.insert(names.end(), kTextBoxNames.begin(), kTextBoxNames.end());
     const Names own = OwnNames(kind);
-    names.insert(names.end(), own.begin(), own.end());
+    std::vector<const char16_t*> names;
+    names.reserve(kTextBoxNames.size() + own.size());
+    if (HasTextBoxRows(kind)) {
+        for (const char16_t* name : kTextBoxNames)
+            names.push_back(name);
+    }
+    for (const char16_t* name : own)
+        names.push_back(name);
     return names;
 }
 
