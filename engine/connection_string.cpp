@@ -9,7 +9,8 @@ namespace KXEngine {
 
 QString ResolveConnectionString(const QString& connectionString, const QString& reportFile)
 {
-    if (reportFile.isEmpty())
+    // A name with a NUL character is no file name, and Qt's path functions misread it.
+    if (reportFile.isEmpty() || reportFile.contains(QChar(0)))
         return connectionString;
     QStringList parts = connectionString.split(u';');
     bool changed = false;
@@ -24,7 +25,7 @@ QString ResolveConnectionString(const QString& connectionString, const QString& 
             value = value.mid(1, value.size() - 2);
         }
         // Empty, absolute and in-memory sources stay as they are.
-        if (value.isEmpty() || QDir::isAbsolutePath(value) || value.startsWith(u':'))
+        if (value.isEmpty() || QDir::isAbsolutePath(value) || value.startsWith(u':') || value.contains(QChar(0)))
             continue;
         const QString folder = QFileInfo(reportFile).absolutePath();
         const QString absolute = QDir::cleanPath(QDir(folder).filePath(value));

@@ -94,7 +94,6 @@ constexpr PersistedProperty kPersisted[] = {
     {u"ViewMode", KXDesignerDispId::ViewMode, VT_I4},
     {u"ViewStyle", KXDesignerDispId::ViewStyle, VT_I4},
 };
-constexpr size_t kPersistedCount = sizeof(kPersisted) / sizeof(kPersisted[0]);
 
 // Stream form: a version word, then per property its VT code and its value.
 constexpr uint32_t kStreamVersion = 0x00050000;

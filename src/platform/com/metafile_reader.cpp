@@ -264,6 +264,9 @@ std::optional<MetafileInfo> ParseWindowsMetafile(const QByteArray& bytes)
     const quint16 version = ReadU16(bytes, at + 4);
     if ((fileType != 1 && fileType != 2) || headerWords != 9 || (version != 0x0100 && version != 0x0300))
         return std::nullopt;
+    // libwmf allocates a record buffer of the header's largest record size, so no record may outgrow the file.
+    if (quint64(ReadU32(bytes, at + 12)) * 2 > quint64(size - at))
+        return std::nullopt;
     at += kWmfHeaderSize;
 
     int orgX = 0, orgY = 0, extX = 0, extY = 0;

@@ -54,7 +54,7 @@ public:
     PopupMenu& InsertSubMenu(int position, const QString& text);
     bool DeleteMenu(UINT item, UINT flags);
 
-    int GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
+    int GetMenuItemCount() const;
     // The id at the position: 0 for a separator, kMenuNotFound for a submenu
     // or a position out of range.
     UINT GetMenuItemID(int position) const;
@@ -96,6 +96,8 @@ struct MenuItem {
 
     friend bool operator==(const MenuItem&, const MenuItem&) = default;
 };
+
+inline int PopupMenu::GetMenuItemCount() const { return static_cast<int>(m_items.size()); }
 
 class IPopupMenuService {
 public:
