@@ -35,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (resolved == connection)
         return 0;
-    // A folder with ";" in its name adds separators (the resolver does not quote them); otherwise the pairs line up.
-    if (reportFile.contains(u';') || QDir::currentPath().contains(u';'))
-        return 0;
     KXFuzz::Check(KXEngine::ResolveConnectionString(resolved, reportFile) == resolved, "resolving twice changes nothing");
+    // The pair check below splits naively: a folder with ";" in its name comes back quoted.
+    if (reportFile.contains(u';') || QDir::currentPath().contains(u';') || connection.contains(u'"')
+        || connection.contains(u'\''))
+        return 0;
     const QStringList before = connection.split(u';');
     const QStringList after = resolved.split(u';');
     KXFuzz::Check(before.size() == after.size(), "the pairs stay the same in number");

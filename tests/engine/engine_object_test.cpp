@@ -322,6 +322,24 @@ TEST(EngineModule, ResolvesRelativeDataSources)
     for (const auto& c : cases)
         EXPECT_EQ(ResolveConnectionString(c.in, report), c.out) << c.in.toStdString();
     EXPECT_EQ(ResolveConnectionString("Data Source=orders.db", QString()), "Data Source=orders.db");
+
+    // A folder name can never add or change a key: such a path is quoted, and
+    // resolving the result again changes nothing.
+    const struct {
+        QString in;
+        QString folderFile;
+        QString out;
+    } hostile[] = {
+        {"Provider=SQLite;Data Source=orders.db;", "/data/a;Provider=ODBC/r.kxf",
+         "Provider=SQLite;Data Source=\"/data/a;Provider=ODBC/orders.db\";"},
+        {"Data Source=o.db", "/data/x\"y/r.kxf", "Data Source=\"/data/x\"\"y/o.db\""},
+        {"Data Source='it''s.db';Mode=1", "/d/r.kxf", "Data Source='/d/it''s.db';Mode=1"},
+    };
+    for (const auto& c : hostile) {
+        const QString once = ResolveConnectionString(c.in, c.folderFile);
+        EXPECT_EQ(once, c.out) << c.in.toStdString();
+        EXPECT_EQ(ResolveConnectionString(once, c.folderFile), once);
+    }
 }
 
 } // namespace
