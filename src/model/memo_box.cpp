@@ -239,11 +239,13 @@ SIZE CDSMemoBox::MeasureDisplayText(HDC__* dc, const QString& text, int32_t widt
     if (m_textAngle != 0) {
         // The bounding box of the one rotated line (angle in tenths of a degree).
         const SIZE line = MeasureTextRect(dc, text);
-        const double a = m_textAngle / 10.0 * 3.141592654 / 180.0;
+        const double a = m_textAngle / 10.0 * 3.14159265358979323846 / 180.0;
         const double c = std::fabs(std::cos(a));
         const double s = std::fabs(std::sin(a));
-        return SIZE{static_cast<LONG>(std::ceil(line.cx * c + line.cy * s)),
-                    static_cast<LONG>(std::ceil(line.cx * s + line.cy * c))};
+        // cos of a quarter turn is not exactly 0: a rounding crumb must not add a pixel.
+        constexpr double kCrumb = 1e-6;
+        return SIZE{static_cast<LONG>(std::ceil(line.cx * c + line.cy * s - kCrumb)),
+                    static_cast<LONG>(std::ceil(line.cx * s + line.cy * c - kCrumb))};
     }
     if (m_charSpacing != 0 || m_lnSpacing != 0) {
         const RECT area{0, 0, width, 0x3FFFFFFF};

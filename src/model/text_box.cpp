@@ -252,8 +252,10 @@ void CDSTextBox::DrawText(const QString& text, const RECT& rect)
 void CDSTextBox::DrawMoneyText(HDC__* dc, const QString& text, const RECT& rect)
 {
     CDSReport* report = Report();
-    int count = report ? report->ShowMoneyDigit() : 0;
-    int width = report ? static_cast<int>(report->ShowMoneyWidth() * ScaleX() + 0.5) : 0;
+    const int count = report ? report->ShowMoneyDigit() : 0;
+    // The report holds the width of one column; the grid is drawn by its whole width.
+    const int column = report ? static_cast<int>(report->ShowMoneyWidth() * ScaleX() + 0.5) : 0;
+    const int width = column > 0 && count > 0 ? column * count : 0;
     const COLORREF line = TranslateOleColor(report ? report->ShowMoneyLineColor() : 0x808000);
     const COLORREF separator = TranslateOleColor(report ? report->ShowMoneySepLineColor() : 0x800080);
     KXReuse::CDCDevice& device = KXReuse::SharedDCDevice();
