@@ -824,16 +824,18 @@ HRESULT CKXDesigner::IsSetObjectForeColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
+    // Disabled until the format actions register their colour tests.
     *enabled = VARIANT_FALSE;
-    return E_NOTIMPL;
+    return S_OK;
 }
 
 HRESULT CKXDesigner::IsSetObjectBackColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
+    // Disabled until the format actions register their colour tests.
     *enabled = VARIANT_FALSE;
-    return E_NOTIMPL;
+    return S_OK;
 }
 
 HRESULT CKXDesigner::GetObjectTextAlign(LONG* align)
