@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QWheelEvent>
@@ -139,9 +140,13 @@ UINT VirtualKeyFromQt(int key, Qt::KeyboardModifiers modifiers)
     return 0;
 }
 
+// The window holding a capture that no pointer grab backs.
+static QPointer<CKXWindowBase> g_flagCapture;
+
 bool CanGrabMouse(const QWidget* window)
 {
-    // The offscreen platform has no pointer to grab; capture is then the window's own flag.
+    // The offscreen platform has no pointer to grab; capture is then kept by the
+    // windows themselves (g_flagCapture).
     return window && window->isVisible() && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
@@ -165,6 +170,8 @@ CKXWindowBase::CKXWindowBase(QWidget* parent) : QWidget(parent)
 
 CKXWindowBase::~CKXWindowBase()
 {
+    if (g_flagCapture == this)
+        g_flagCapture = nullptr;
     KXPlatform::SetMessageHandler(this, {});
 }
 
@@ -331,6 +338,8 @@ void CKXWindowBase::SetCapture()
     m_capture = true;
     if (CanGrabMouse(this))
         grabMouse();
+    else
+        g_flagCapture = this;
 }
 
 void CKXWindowBase::ReleaseCapture()
@@ -340,6 +349,8 @@ void CKXWindowBase::ReleaseCapture()
     m_capture = false;
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
+    if (g_flagCapture == this)
+        g_flagCapture = nullptr;
     SendMessage(WM_CAPTURECHANGED, 0, 0);
 }
 
@@ -381,6 +392,15 @@ void CKXWindowBase::DispatchSetCursor(QPoint client)
 bool CKXWindowBase::DispatchMouse(QEvent* event)
 {
     auto* mouse = static_cast<QMouseEvent*>(event);
+    // A capture without a pointer grab still takes every mouse event, as a
+    // captured window does: the event goes on to it at its own coordinates.
+    if (CKXWindowBase* capture = g_flagCapture.data(); capture && capture != this && capture->m_capture) {
+        QMouseEvent routed(event->type(), capture->mapFromGlobal(mouse->globalPosition()), mouse->globalPosition(),
+                           mouse->button(), mouse->buttons(), mouse->modifiers());
+        const bool handled = capture->DispatchMouse(&routed);
+        event->accept();
+        return handled;
+    }
     const QPoint pos = mouse->position().toPoint();
     m_eventModifiers = mouse->modifiers();
     m_hasEventModifiers = true;

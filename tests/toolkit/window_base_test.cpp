@@ -130,6 +130,24 @@ TEST_F(WindowBase, MouseMoveAsksForTheCursorAndDecodesSignedCoordinates)
     EXPECT_EQ(window.log, (std::vector<std::string>{"default 512", "move 2 -3 -40", "default 533"}));
 }
 
+TEST_F(WindowBase, CaptureTakesTheMouseEventsOfOtherWindows)
+{
+    // A sibling at (150, 20) gets the events; the captured window takes them at its own coordinates.
+    CRecordingWindow other;
+    other.Create(&parent, QRect(150, 20, 100, 60));
+    other.log.clear();
+    window.SetCapture();
+    SendMouse(&other, QEvent::MouseMove, QPoint(5, 6), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&other, QEvent::MouseButtonRelease, QPoint(5, 6), Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(other.log.empty());
+    EXPECT_EQ(window.log, (std::vector<std::string>{"default 512", "move 0 145 16", "default 514", "up 1 0 145 16"}));
+    window.ReleaseCapture();
+    window.log.clear();
+    SendMouse(&other, QEvent::MouseMove, QPoint(5, 6), Qt::NoButton, Qt::LeftButton);
+    EXPECT_TRUE(window.log.empty());
+    EXPECT_EQ(other.log, (std::vector<std::string>{"default 512", "move 0 5 6"}));
+}
+
 TEST_F(WindowBase, KeysGiveVirtualKeysFlagsAndCharacters)
 {
     SendKey(&window, QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, "A");
