@@ -486,68 +486,73 @@ void CDSControl::InvalidateArea()
 
 // ---- geometry
 
+namespace {
+
+// Stores one side of a length and says whether it changed.
+bool StorePixels(MeasurePair& pair, int32_t value, double scale)
+{
+    if (pair.pixels == value)
+        return false;
+    pair.SetPixels(value, scale);
+    return true;
+}
+
+bool StoreUnits(MeasurePair& pair, double value, double scale)
+{
+    if (pair.units == value)
+        return false;
+    pair.SetUnits(value, scale);
+    return true;
+}
+
+} // namespace
+
 void CDSControl::SetLeftPixels(int32_t value)
 {
-    if (m_left.pixels == value)
-        return;
-    m_left.SetPixels(value, ScaleX());
-    OnGeometryChanged();
+    if (StorePixels(m_left, value, ScaleX()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetTopPixels(int32_t value)
 {
-    if (m_top.pixels == value)
-        return;
-    m_top.SetPixels(value, ScaleY());
-    OnGeometryChanged();
+    if (StorePixels(m_top, value, ScaleY()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetWidthPixels(int32_t value)
 {
-    if (m_width.pixels == value)
-        return;
-    m_width.SetPixels(value, ScaleX());
-    OnGeometryChanged();
+    if (StorePixels(m_width, value, ScaleX()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetHeightPixels(int32_t value)
 {
-    if (m_height.pixels == value)
-        return;
-    m_height.SetPixels(value, ScaleY());
-    OnGeometryChanged();
+    if (StorePixels(m_height, value, ScaleY()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetLeftUnits(double value)
 {
-    if (m_left.units == value)
-        return;
-    m_left.SetUnits(value, ScaleX());
-    OnGeometryChanged();
+    if (StoreUnits(m_left, value, ScaleX()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetTopUnits(double value)
 {
-    if (m_top.units == value)
-        return;
-    m_top.SetUnits(value, ScaleY());
-    OnGeometryChanged();
+    if (StoreUnits(m_top, value, ScaleY()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetWidthUnits(double value)
 {
-    if (m_width.units == value)
-        return;
-    m_width.SetUnits(value, ScaleX());
-    OnGeometryChanged();
+    if (StoreUnits(m_width, value, ScaleX()))
+        OnGeometryChanged();
 }
 
 void CDSControl::SetHeightUnits(double value)
 {
-    if (m_height.units == value)
-        return;
-    m_height.SetUnits(value, ScaleY());
-    OnGeometryChanged();
+    if (StoreUnits(m_height, value, ScaleY()))
+        OnGeometryChanged();
 }
 
 RECT CDSControl::GetBoundsRect() const
