@@ -1,29 +1,25 @@
 #pragma once
-// The records' calls into model classes that are built separately from the
-// records (band cells, recordsets, detail grids, sections, columns, text
-// boxes, column cells). Each call binds to the class's operation when the
-// class is present in the build and answers false otherwise, so that the
-// record does nothing rather than reach an object it cannot handle.
+// The records' calls into model classes. Band cells, controls, sections and
+// text boxes are called directly. Recordsets, detail grids, columns and column
+// cells are built separately from the records: each of their calls binds to
+// the class's operation when the class is present in the build and answers
+// false otherwise, so that the record does nothing rather than reach an
+// object it cannot handle.
+#include "model/band_cell.h"
+#include "model/control.h"
 #include "model/object.h"
 #include "model/report.h"
+#include "model/section.h"
+#include "model/text_box.h"
 
-#if __has_include("model/band_cell.h")
-#include "model/band_cell.h"
-#endif
 #if __has_include("model/recordset.h")
 #include "model/recordset.h"
 #endif
 #if __has_include("model/detail_grid.h")
 #include "model/detail_grid.h"
 #endif
-#if __has_include("model/section.h")
-#include "model/section.h"
-#endif
 #if __has_include("model/column.h")
 #include "model/column.h"
-#endif
-#if __has_include("model/text_box.h")
-#include "model/text_box.h"
 #endif
 #if __has_include("model/column_cell_base.h")
 #include "model/column_cell_base.h"
@@ -32,27 +28,23 @@
 #include <cstdint>
 
 namespace KXDesign {
-class CDSBandCell;
 class CDSRecordset;
 class CDSDetailGrid;
-class CDSSection;
 class CDSColumn;
-class CDSTextBox;
 class CDSColumnCellBase;
 } // namespace KXDesign
 
 namespace KXDesign::KXUndoRedo::ModelCalls {
 
-template <class Cell = CDSBandCell>
-bool MoveControl(CDSObject* control, int index)
+// The control's z-order within its band cell.
+inline bool MoveControl(CDSObject* object, int index)
 {
-    if constexpr (requires(Cell* cell, CDSObject* c, int i) { cell->MoveControl(c, i); }) {
-        if (auto* cell = dynamic_cast<Cell*>(control->GetOwner())) {
-            cell->MoveControl(control, index);
-            return true;
-        }
-    }
-    return false;
+    auto* control = dynamic_cast<CDSControl*>(object);
+    CDSBandCell* cell = control != nullptr ? control->GetCell() : nullptr;
+    if (cell == nullptr || cell->IndexOfControl(control) < 0)
+        return false;
+    cell->MoveControl(control, index);
+    return true;
 }
 
 template <class Recordset = CDSRecordset>
@@ -79,28 +71,22 @@ bool MoveGroup(CDSObject* group, int index)
     return false;
 }
 
-template <class Section = CDSSection>
-bool GetSectionHeight(CDSObject* object, int32_t& height)
+inline bool GetSectionHeight(CDSObject* object, int32_t& height)
 {
-    if constexpr (requires(Section* s) { int32_t(s->GetHeightInPixels()); }) {
-        if (auto* section = dynamic_cast<Section*>(object)) {
-            height = int32_t(section->GetHeightInPixels());
-            return true;
-        }
-    }
-    return false;
+    auto* section = dynamic_cast<CDSSection*>(object);
+    if (section == nullptr)
+        return false;
+    height = section->GetHeightInPixels();
+    return true;
 }
 
-template <class Section = CDSSection>
-bool SetSectionHeight(CDSObject* object, int32_t height)
+inline bool SetSectionHeight(CDSObject* object, int32_t height)
 {
-    if constexpr (requires(Section* s, int32_t h) { s->SetHeightInPixels(h); }) {
-        if (auto* section = dynamic_cast<Section*>(object)) {
-            section->SetHeightInPixels(height);
-            return true;
-        }
-    }
-    return false;
+    auto* section = dynamic_cast<CDSSection*>(object);
+    if (section == nullptr)
+        return false;
+    section->SetHeightInPixels(height);
+    return true;
 }
 
 template <class Column = CDSColumn>
@@ -127,28 +113,22 @@ bool SetColumnWidth(CDSObject* object, int32_t width)
     return false;
 }
 
-template <class TextBox = CDSTextBox>
-bool GetControlTextAlign(CDSObject* object, int32_t& align)
+inline bool GetControlTextAlign(CDSObject* object, int32_t& align)
 {
-    if constexpr (requires(TextBox* t) { int32_t(t->GetTextAlign()); }) {
-        if (auto* box = dynamic_cast<TextBox*>(object)) {
-            align = int32_t(box->GetTextAlign());
-            return true;
-        }
-    }
-    return false;
+    auto* box = dynamic_cast<CDSTextBox*>(object);
+    if (box == nullptr)
+        return false;
+    align = box->TextAlign();
+    return true;
 }
 
-template <class TextBox = CDSTextBox>
-bool SetControlTextAlign(CDSObject* object, int32_t align)
+inline bool SetControlTextAlign(CDSObject* object, int32_t align)
 {
-    if constexpr (requires(TextBox* t, int32_t a) { t->SetTextAlign(a); }) {
-        if (auto* box = dynamic_cast<TextBox*>(object)) {
-            box->SetTextAlign(align);
-            return true;
-        }
-    }
-    return false;
+    auto* box = dynamic_cast<CDSTextBox*>(object);
+    if (box == nullptr)
+        return false;
+    box->SetTextAlign(align);
+    return true;
 }
 
 template <class Cell = CDSColumnCellBase>

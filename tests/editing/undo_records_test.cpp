@@ -11,10 +11,15 @@
 #include "editing/section_height_memento.h"
 #include "editing/text_align_memento.h"
 #include "editing/undo_manager.h"
+#include "model/band_cell.h"
+#include "model/control.h"
+#include "model/control_factory.h"
 #include "model/kept_object.h"
 #include "model/object_link.h"
 #include "model/report.h"
+#include "model/section.h"
 #include "model/selection_set.h"
+#include "model/static_box.h"
 #include "platform/com/ole_font.h"
 #include "toolkit/kx_exception.h"
 #include "workspace/design_controller.h"
@@ -398,18 +403,15 @@ TEST_F(UndoRecordsTest, RecordsWhosePathNoLongerResolvesDoNothing)
 
 TEST_F(UndoRecordsTest, RecordsOfKindsTheObjectDoesNotHaveDoNothing)
 {
-    // Section heights, column widths, text alignment and whole-grid swaps
-    // name objects of other classes; on a report header they change nothing.
+    // Text alignment and control order name objects of other classes; on a
+    // report header they change nothing.
     CDSObject* header = Report()->AddReportHeader();
     const QByteArray before = Snapshot();
-    CSectionHeightMemento height(header);
-    height.Undo(designer.get());
     CObjectTextAlignMemento align(MakePath(PathKind::ReportHeader, 0), 2);
     align.Undo(designer.get());
     CControlOrderMemento control(header, 0);
     control.Undo(designer.get());
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(height.GetWeight(), 4);
     EXPECT_EQ(align.GetTextAlign(), 2);
 }
 
@@ -443,6 +445,193 @@ TEST_F(UndoRecordsTest, RestoredObjectsFollowUndoAddToSelection)
     manager->Undo();
     EXPECT_EQ(selection->GetAt(0), probes[0]);
     EXPECT_TRUE(UndoAddToSelection);
+}
+
+// Controls of a report header: a static box, a field box and a line, in that z-order.
+class ControlRecordsTest : public UndoRecordsTest {
+protected:
+    void SetUp() override
+    {
+        UndoRecordsTest::SetUp();
+        header = dynamic_cast<CDSSection*>(Report()->AddReportHeader());
+        ASSERT_NE(header, nullptr);
+        cell = header->GetCell(0);
+        ASSERT_NE(cell, nullptr);
+        const int16_t types[] = {ControlType::StaticBox, ControlType::FieldBox, ControlType::Line};
+        for (int16_t type : types)
+            ASSERT_NE(cell->CreateControl(type, true), nullptr);
+        Box()->SetText(QStringLiteral("Title"));
+        cell->GetControl(0)->SetBounds(5, 6, 70, 20);
+        cell->GetControl(1)->SetBounds(80, 6, 60, 20);
+        cell->GetControl(2)->SetBounds(0, 30, 140, 2);
+    }
+    // Re-read through the cell: undo and redo may rebuild the controls.
+    CDSBandCell* Cell() const { return dynamic_cast<CDSSection*>(Report()->ReportHeaders()[0].get())->GetCell(0); }
+    CDSStaticBox* Box() const
+    {
+        for (int i = 0; i < Cell()->GetControlCount(); ++i)
+            if (auto* box = dynamic_cast<CDSStaticBox*>(Cell()->GetControl(i)))
+                return box;
+        return nullptr;
+    }
+    std::vector<int16_t> Kinds() const
+    {
+        std::vector<int16_t> kinds;
+        for (int i = 0; i < Cell()->GetControlCount(); ++i)
+            kinds.push_back(Cell()->GetControl(i)->GetControlKind());
+        return kinds;
+    }
+
+    CDSSection* header = nullptr;
+    CDSBandCell* cell = nullptr;
+};
+
+TEST_F(ControlRecordsTest, ControlOrderRecordSwapsTheZOrder)
+{
+    using KindList = std::vector<int16_t>;
+    struct Case {
+        const char* what;
+        int from;
+        int to;
+        KindList after;
+    };
+    const Case cases[] = {
+        {"to the back", 2, 0, {ControlType::Line, ControlType::StaticBox, ControlType::FieldBox}},
+        {"to the front", 0, 2, {ControlType::FieldBox, ControlType::Line, ControlType::StaticBox}},
+    };
+    const KindList start{ControlType::StaticBox, ControlType::FieldBox, ControlType::Line};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Kinds(), start);
+        const QByteArray before = Snapshot();
+        CDSControl* control = Cell()->GetControl(c.from);
+        Cell()->MoveControl(control, c.to);
+        manager->Push(std::make_unique<CControlOrderMemento>(control, c.from));
+        auto* record = dynamic_cast<CControlOrderMemento*>(manager->GetAt(manager->GetCurrentIndex()));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetPath().index, c.to);
+        EXPECT_EQ(record->GetPath().kind, PathKind::ReportHeaderControl);
+        EXPECT_EQ(Kinds(), c.after);
+        CycleTwice(before, Snapshot());
+        EXPECT_EQ(Kinds(), c.after);
+        EXPECT_EQ(record->GetPath().index, c.to);
+        EXPECT_EQ(record->GetOldIndex(), c.from);
+        manager->Undo();
+        EXPECT_EQ(Kinds(), start);
+        // The moved control is selected again.
+        EXPECT_EQ(selection->GetAt(0), Cell()->GetControl(c.from));
+    }
+}
+
+TEST_F(ControlRecordsTest, SectionHeightRecordSwapsTheHeight)
+{
+    const int32_t old = header->GetHeightInPixels();
+    const QByteArray before = Snapshot();
+    manager->Push(std::make_unique<CSectionHeightMemento>(header));
+    auto* record = dynamic_cast<CSectionHeightMemento*>(manager->GetAt(0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetHeight(), old);
+    EXPECT_EQ(record->GetWeight(), 4);
+    ASSERT_TRUE(header->SetHeightInPixels(old + 37));
+    CycleTwice(before, Snapshot());
+    EXPECT_EQ(header->GetHeightInPixels(), old + 37);
+    EXPECT_EQ(record->GetHeight(), old);
+    manager->Undo();
+    EXPECT_EQ(header->GetHeightInPixels(), old);
+    EXPECT_EQ(record->GetHeight(), old + 37);
+    EXPECT_EQ(selection->GetAt(0), header);
+}
+
+TEST_F(ControlRecordsTest, TextAlignRecordSwapsTheAlignmentOfAStaticBox)
+{
+    CDSStaticBox* box = Box();
+    ObjectPath path;
+    box->GetObjectPath(path);
+    const int32_t old = box->TextAlign();
+    const int32_t changed = old == 2 ? 1 : 2;
+    const QByteArray before = Snapshot();
+    manager->Push(std::make_unique<CObjectTextAlignMemento>(path, old));
+    box->SetTextAlign(changed);
+    auto* record = dynamic_cast<CObjectTextAlignMemento*>(manager->GetAt(0));
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetWeight(), 4);
+    CycleTwice(before, Snapshot());
+    EXPECT_EQ(Box()->TextAlign(), changed);
+    EXPECT_EQ(record->GetTextAlign(), old);
+    manager->Undo();
+    EXPECT_EQ(Box()->TextAlign(), old);
+    EXPECT_EQ(record->GetTextAlign(), changed);
+}
+
+TEST_F(ControlRecordsTest, PropertyRecordOfAControlSwapsItsText)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CDSControl*)> change;
+    };
+    const Case cases[] = {
+        {"bounds", [](CDSControl* c) { c->SetBounds(12, 14, 90, 33); }},
+        {"back colour", [](CDSControl* c) { c->SetBackColor(0x00FF00); }},
+        {"static text", [](CDSControl* c) { dynamic_cast<CDSStaticBox*>(c)->SetText(QStringLiteral("Other")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = Snapshot();
+        CDSControl* box = Box();
+        box->RecordPropertyChange(kRefreshAppearance);
+        c.change(box);
+        auto* record = dynamic_cast<CObjectPropertyMemento*>(manager->GetAt(manager->GetCurrentIndex()));
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->GetPath().kind, PathKind::ReportHeaderControl);
+        CycleTwice(before, Snapshot());
+    }
+    manager->Undo();
+    EXPECT_EQ(Box()->GetText(), QStringLiteral("Title"));
+    const RECT bounds = Box()->GetBoundsRect();
+    EXPECT_EQ(bounds.left, 12);
+    EXPECT_EQ(bounds.right - bounds.left, 90);
+}
+
+TEST_F(ControlRecordsTest, AddRecordOfAControlDeletesAndRecreatesIt)
+{
+    const QByteArray before = Snapshot();
+    CDSControl* added = Cell()->CreateControl(ControlType::StaticBox, true);
+    ASSERT_NE(added, nullptr);
+    dynamic_cast<CDSStaticBox*>(added)->SetText(QStringLiteral("Added"));
+    added->SetBounds(40, 40, 50, 16);
+    Cell()->MoveControl(added, 1);
+    auto record = std::make_unique<CAddObjectMemento>(added);
+    CAddObjectMemento* raw = record.get();
+    manager->Push(std::move(record));
+    const QByteArray after = Snapshot();
+    manager->Undo();
+    EXPECT_EQ(Cell()->GetControlCount(), 3);
+    EXPECT_FALSE(raw->GetText().IsEmpty());
+    manager->Redo();
+    ASSERT_EQ(Cell()->GetControlCount(), 4);
+    auto* back = dynamic_cast<CDSStaticBox*>(Cell()->GetControl(1));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetText(), QStringLiteral("Added"));
+    EXPECT_TRUE(raw->GetText().IsEmpty());
+    CycleTwice(before, after);
+}
+
+TEST_F(ControlRecordsTest, DeleteRecordOfAControlRecreatesIt)
+{
+    const QByteArray before = Snapshot();
+    DeleteDesignObject(Box());
+    EXPECT_EQ(Box(), nullptr);
+    auto* record = dynamic_cast<CDeleteObjectMemento*>(manager->GetAt(manager->GetCurrentIndex()));
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(record->GetText().IsEmpty());
+    EXPECT_EQ(record->GetPath().index, 0);
+    const QByteArray after = Snapshot();
+    CycleTwice(before, after);
+    manager->Undo();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Cell()->GetControl(0), Box());
+    EXPECT_EQ(Box()->GetText(), QStringLiteral("Title"));
+    EXPECT_EQ(selection->GetAt(0), Box());
 }
 
 TEST(MementoText, OwnsItsBuffer)
