@@ -50,7 +50,7 @@ CDSObject* At(const List& list, int index)
     return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
 }
 
-// The report-level holders of control paths; the group and column Parts register theirs.
+// The report-level holders of control paths; the group and column cells register theirs.
 struct ControlPathRegistration {
     ControlPathRegistration()
     {

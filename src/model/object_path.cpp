@@ -28,7 +28,7 @@ CDSObject* At(const List& list, int32_t index)
     return index >= 0 && size_t(index) < list.size() ? list[size_t(index)].get() : nullptr;
 }
 
-// The report's own kinds; the Parts of the other objects register theirs.
+// The report's own kinds; the classes of the other objects register theirs.
 PathRegistry MakeRegistry()
 {
     PathRegistry registry;

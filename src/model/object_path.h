@@ -147,7 +147,7 @@ constexpr ObjectPath MakePath(int32_t kind, int32_t index = -1, int16_t ownerInd
 void PackObjectPath(const ObjectPath& path, BYTE out[12]);
 ObjectPath UnpackObjectPath(const BYTE in[12]);
 
-// Each kind of path is resolved and created by the Part that owns its
+// Each kind of path is resolved and created by the code that owns its
 // objects; they register here. The report registers its own kinds.
 using PathFinder = CDSObject* (*)(CDSReport& report, const ObjectPath& path);
 using PathCreator = void (*)(CDSReport& report, const ObjectPath& path);

@@ -4,7 +4,7 @@ namespace KXReuse {
 
 namespace {
 
-struct Spec {
+struct Placeholder {
     QChar conversion;     // s d i u x X c
     bool leftAlign = false;
     bool zeroPad = false;
@@ -14,13 +14,13 @@ struct Spec {
 };
 
 // Reads one placeholder after the '%' at pattern[i]; i ends past it.
-bool ParseSpec(const QString& p, qsizetype& i, Spec* spec)
+bool ParsePlaceholder(const QString& p, qsizetype& i, Placeholder* ph)
 {
     while (i < p.size()) {
         const QChar c = p[i];
-        if (c == u'-') spec->leftAlign = true;
-        else if (c == u'0') spec->zeroPad = true;
-        else if (c == u'+') spec->plus = true;
+        if (c == u'-') ph->leftAlign = true;
+        else if (c == u'0') ph->zeroPad = true;
+        else if (c == u'+') ph->plus = true;
         else if (c == u' ' || c == u'#') {}
         else break;
         ++i;
@@ -37,11 +37,11 @@ bool ParseSpec(const QString& p, qsizetype& i, Spec* spec)
             *out = v;
         return any;
     };
-    number(&spec->width);
+    number(&ph->width);
     if (i < p.size() && p[i] == u'.') {
         ++i;
-        if (!number(&spec->precision))
-            spec->precision = 0;
+        if (!number(&ph->precision))
+            ph->precision = 0;
     }
     while (i < p.size() && (p[i] == u'l' || p[i] == u'h' || p[i] == u'w' || p[i] == u'I'))
         ++i;
@@ -50,17 +50,17 @@ bool ParseSpec(const QString& p, qsizetype& i, Spec* spec)
     const QChar conv = p[i++];
     if (!QStringLiteral("sdiuxXcS").contains(conv))
         return false;
-    spec->conversion = conv == u'S' ? QChar(u's') : conv;
+    ph->conversion = conv == u'S' ? QChar(u's') : conv;
     return true;
 }
 
-QString Pad(QString s, const Spec& spec, bool numeric)
+QString Pad(QString s, const Placeholder& ph, bool numeric)
 {
-    if (spec.width > s.size()) {
-        const qsizetype fill = spec.width - s.size();
-        if (spec.leftAlign)
+    if (ph.width > s.size()) {
+        const qsizetype fill = ph.width - s.size();
+        if (ph.leftAlign)
             s += QString(fill, u' ');
-        else if (spec.zeroPad && numeric && spec.precision < 0) {
+        else if (ph.zeroPad && numeric && ph.precision < 0) {
             const bool sign = s.startsWith(u'-') || s.startsWith(u'+');
             s.insert(sign ? 1 : 0, QString(fill, u'0'));
         } else
@@ -102,25 +102,25 @@ bool FormatResText(const QString& pattern, std::span<const FormatArg> args, QStr
             ++i;
             continue;
         }
-        Spec spec;
-        if (!ParseSpec(pattern, i, &spec) || next >= args.size())
+        Placeholder ph;
+        if (!ParsePlaceholder(pattern, i, &ph) || next >= args.size())
             return false;
         const FormatArg& arg = args[next++];
-        if (spec.conversion == u's') {
+        if (ph.conversion == u's') {
             const QString* text = std::get_if<QString>(&arg);
             if (!text)
                 return false;
-            QString s = spec.precision >= 0 ? text->left(spec.precision) : *text;
-            result += Pad(s, spec, false);
+            QString s = ph.precision >= 0 ? text->left(ph.precision) : *text;
+            result += Pad(s, ph, false);
         } else {
             const long long* n = std::get_if<long long>(&arg);
             if (!n)
                 return false;
             QString s;
-            switch (spec.conversion.unicode()) {
+            switch (ph.conversion.unicode()) {
             case u'd': case u'i':
                 s = QString::number(*n);
-                if (spec.plus && *n >= 0)
+                if (ph.plus && *n >= 0)
                     s.prepend(u'+');
                 break;
             case u'u': s = QString::number(static_cast<unsigned long long>(static_cast<unsigned>(*n))); break;
@@ -129,14 +129,14 @@ bool FormatResText(const QString& pattern, std::span<const FormatArg> args, QStr
             case u'c': s = QChar(static_cast<char16_t>(*n)); break;
             default: return false;
             }
-            if (spec.precision > 0 && spec.conversion != u'c') {
+            if (ph.precision > 0 && ph.conversion != u'c') {
                 const bool neg = s.startsWith(u'-');
                 QString digits = neg ? s.mid(1) : s;
-                if (digits.size() < spec.precision)
-                    digits.prepend(QString(spec.precision - digits.size(), u'0'));
+                if (digits.size() < ph.precision)
+                    digits.prepend(QString(ph.precision - digits.size(), u'0'));
                 s = neg ? u'-' + digits : digits;
             }
-            result += Pad(s, spec, true);
+            result += Pad(s, ph, true);
         }
     }
     *out = result;
