@@ -672,34 +672,32 @@ int SetMapMode(HDC dc, int mode)
     return previous;
 }
 
-BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous)
+namespace {
+
+// Window and viewport extents: kept only in the scalable map modes, never 0.
+BOOL SetExtent(HDC dc, SIZE& extent, int x, int y, SIZE* previous)
 {
-    if (!dc)
-        return FALSE;
     if (previous)
-        *previous = dc->st.windowExt;
+        *previous = extent;
     if (!Scalable(dc->st.mapMode))
         return TRUE;
     if (x == 0 || y == 0)
         return FALSE;
-    dc->st.windowExt = SIZE{x, y};
+    extent = SIZE{x, y};
     FixIsotropic(dc);
     return TRUE;
 }
 
+} // namespace
+
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous)
+{
+    return dc ? SetExtent(dc, dc->st.windowExt, x, y, previous) : FALSE;
+}
+
 BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous)
 {
-    if (!dc)
-        return FALSE;
-    if (previous)
-        *previous = dc->st.viewportExt;
-    if (!Scalable(dc->st.mapMode))
-        return TRUE;
-    if (x == 0 || y == 0)
-        return FALSE;
-    dc->st.viewportExt = SIZE{x, y};
-    FixIsotropic(dc);
-    return TRUE;
+    return dc ? SetExtent(dc, dc->st.viewportExt, x, y, previous) : FALSE;
 }
 
 BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous)
