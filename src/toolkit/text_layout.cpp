@@ -248,6 +248,32 @@ void DrawAlignedText(HDC dc, const WCHAR* text, int length, const RECT* rect, in
     }
 }
 
+namespace {
+
+// The largest count whose MeasureSpacedLine is within maxWidth, for a
+// spacing that never makes a longer prefix narrower. Sums in the same order
+// as MeasureSpacedLine, so both agree to the pixel.
+int LongestFittingPrefix(const TextLayoutContext& context, const WCHAR* text, int n, int maxWidth, double spacing)
+{
+    const bool mark = StartsWithAccountingMark(text, n);
+    double width = 0;
+    int fit = 0;
+    for (int i = 0; i < n; ++i) {
+        double next;
+        if (i == 1 && mark)
+            next = (context.lineHeight + spacing) + (context.measure(context.dc, text[1]) + spacing);
+        else
+            next = (i == 0 ? 0.0 : width) + (context.measure(context.dc, text[i]) + spacing);
+        if (static_cast<int>(next - spacing + 1) > maxWidth)
+            break;
+        width = next;
+        fit = i + 1;
+    }
+    return fit;
+}
+
+} // namespace
+
 std::vector<TextLine> LayoutWrappedLines(const TextLayoutContext& context, const WCHAR* text, int length,
                                          int maxWidth, bool wrap, double spacing)
 {
@@ -286,18 +312,29 @@ int FindLineBreak(const TextLayoutContext& context, const WCHAR* text, int n, in
 {
     if (n <= 0)
         return 0;
-    if (MeasureSpacedLine(context, text, n, spacing) <= maxWidth)
-        return n;
     const int average = std::max(1, context.averageCharWidth);
     int k = std::min(n, std::max(0, maxWidth) / average);
-    if (k == 0)
-        return 0;
-    if (MeasureSpacedLine(context, text, k, spacing) <= maxWidth) {
-        while (k < n && MeasureSpacedLine(context, text, k + 1, spacing) <= maxWidth)
-            ++k;
+    if (spacing >= 0) {
+        // Widths only grow with the count, so one pass finds the longest
+        // prefix that fits without measuring the rest of the paragraph.
+        const int fit = LongestFittingPrefix(context, text, n, maxWidth, spacing);
+        if (fit == n)
+            return n;
+        if (k == 0)
+            return 0;
+        k = fit;
     } else {
-        while (k > 0 && MeasureSpacedLine(context, text, k, spacing) > maxWidth)
-            --k;
+        if (MeasureSpacedLine(context, text, n, spacing) <= maxWidth)
+            return n;
+        if (k == 0)
+            return 0;
+        if (MeasureSpacedLine(context, text, k, spacing) <= maxWidth) {
+            while (k < n && MeasureSpacedLine(context, text, k + 1, spacing) <= maxWidth)
+                ++k;
+        } else {
+            while (k > 0 && MeasureSpacedLine(context, text, k, spacing) > maxWidth)
+                --k;
+        }
     }
     if (wordBreak) {
         if (k > 0 && k < n && IsIdentifierChar(text[k - 1]) && IsIdentifierChar(text[k])) {

@@ -106,6 +106,27 @@ TEST(LineBreak, FindsTheBreakByWidthWordsAndBlanks)
     }
 }
 
+TEST(LineBreak, BreakIsTheLongestMeasuredPrefix)
+{
+    // Without word breaking the break is where the measured prefix stops
+    // fitting, whatever the spacing and with the accounting mark's own width.
+    const TextLayoutContext context = FakeContext();
+    const std::u16string texts[] = {u"abWcdWWefghWij", u"*\u58f9W\u8d30abcWd"};
+    for (const std::u16string& text : texts) {
+        const int n = int(text.size());
+        for (double spacing : {0.0, 1.5, -3.0}) {
+            for (int max = 0; max <= 260; ++max) {
+                int longest = 0;
+                while (longest < n && MeasureSpacedLine(context, W(text), longest + 1, spacing) <= max)
+                    ++longest;
+                const int expected = longest == n ? n : max / context.averageCharWidth == 0 ? 0 : std::max(longest, 1);
+                ASSERT_EQ(FindLineBreak(context, W(text), n, max, spacing, false), expected)
+                    << "spacing " << spacing << " max " << max;
+            }
+        }
+    }
+}
+
 TEST(LineBreak, SpacedLineWidthAndAccountingMark)
 {
     const TextLayoutContext context = FakeContext();
