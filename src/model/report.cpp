@@ -2,6 +2,7 @@
 
 #include "model/band_cell.h"
 #include "model/control.h"
+#include "model/control_factory.h"
 
 #include "model/float_section.h"
 #include "model/kept_object.h"
@@ -958,6 +959,46 @@ QString CDSReport::MakeUniqueName(const QString& prefix)
     return prefix + QString::number(scan.largest + 1);
 }
 
+bool CDSReport::IsColumnNameUnique(const QString& name) { return FindColumnByName(name) == nullptr; }
+
+bool CDSReport::IsFieldNameUnique(const QString& name) { return FindFieldByName(name) == nullptr; }
+
+QString CDSReport::MakeColumnName()
+{
+    const QString prefix = QStringLiteral("Column");
+    NumberScan scan{&prefix};
+    ForEachColumn(ScanNumber, &scan);
+    return prefix + QString::number(scan.largest + 1);
+}
+
+QString CDSReport::MakeGroupName() { return MakeUniqueName(QStringLiteral("Group")); }
+
+QString CDSReport::MakeFieldName()
+{
+    const QString prefix = QStringLiteral("Field");
+    NumberScan scan{&prefix};
+    ForEachField(ScanNumber, &scan);
+    return prefix + QString::number(scan.largest + 1);
+}
+
+QString CDSReport::MakeParameterName()
+{
+    const QString prefix = QStringLiteral("Parameter");
+    NumberScan scan{&prefix};
+    ForEachParameter(ScanNumber, &scan);
+    return prefix + QString::number(scan.largest + 1);
+}
+
+QString CDSReport::MakeControlName(int16_t controlType) { return KXDesign::MakeControlName(*this, controlType); }
+
+QString CDSReport::MakeSectionName(int32_t sectionKind)
+{
+    for (const SectionKindRow& row : kSectionKinds)
+        if (row.kind == sectionKind)
+            return MakeUniqueName(QString::fromUtf16(row.engineClass));
+    return MakeUniqueName(QString());
+}
+
 // ---- structure
 
 CDSObject* CDSReport::AddReportHeader()
@@ -965,7 +1006,7 @@ CDSObject* CDSReport::AddReportHeader()
     BeginLayoutChange();
     m_reportHeaders.push_back(MakeSection(this, kSectionReportHeader));
     CDSObject* header = m_reportHeaders.back().get();
-    header->SetNewObjectName(MakeUniqueName(QStringLiteral("ReportHeader")));
+    header->SetNewObjectName(MakeSectionName(kSectionReportHeader));
     EndLayoutChange();
     return header;
 }
@@ -975,7 +1016,7 @@ CDSObject* CDSReport::AddReportFooter()
     BeginLayoutChange();
     m_reportFooters.push_back(MakeSection(this, kSectionReportFooter));
     CDSObject* footer = m_reportFooters.back().get();
-    footer->SetNewObjectName(MakeUniqueName(QStringLiteral("ReportFooter")));
+    footer->SetNewObjectName(MakeSectionName(kSectionReportFooter));
     EndLayoutChange();
     return footer;
 }
@@ -1055,11 +1096,7 @@ void CDSReport::NotifyParametersChanged()
 CDSObject* CDSReport::AddParameter()
 {
     auto parameter = std::make_unique<CDSParameter>(this, m_designer);
-    NumberScan scan{nullptr};
-    const QString prefix = QStringLiteral("Parameter");
-    scan.prefix = &prefix;
-    ForEachParameter(ScanNumber, &scan);
-    parameter->SetNewObjectName(prefix + QString::number(scan.largest + 1));
+    parameter->SetNewObjectName(MakeParameterName());
     m_parameters.push_back(std::move(parameter));
     NotifyParametersChanged();
     if (m_designer) {

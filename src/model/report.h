@@ -204,6 +204,15 @@ public:
     CDSObject* FindFieldByName(const QString& name);
     CDSObject* FindColumnByName(const QString& name);
     QString MakeUniqueName(const QString& prefix);
+    bool IsColumnNameUnique(const QString& name);
+    bool IsFieldNameUnique(const QString& name);
+    QString MakeColumnName();
+    QString MakeGroupName();
+    QString MakeFieldName();
+    QString MakeParameterName();
+    // Empty prefix for a type or kind without a vocabulary name.
+    QString MakeControlName(int16_t controlType);
+    QString MakeSectionName(int32_t sectionKind);
 
     // Children.
     CDSObject* ImageList() const { return m_imageList.get(); }

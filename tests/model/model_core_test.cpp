@@ -420,3 +420,26 @@ TEST_F(ModelTest, LoadClampsDivisors)
 }
 
 } // namespace
+
+TEST_F(ModelTest, DefaultNamesCountOnFromTheLargestNumber)
+{
+    report->AddReportHeader()->SetNameBstr(QStringLiteral("ReportHeader7"));
+    EXPECT_EQ(report->AddReportHeader()->GetName(), QStringLiteral("ReportHeader8"));
+    // Every object counts, not only headers; names that are not prefix plus
+    // digits, or have the prefix in another letter case, do not.
+    report->AddReportFooter()->SetNameBstr(QStringLiteral("ReportHeader9"));
+    report->AddReportFooter()->SetNameBstr(QStringLiteral("reportheader40"));
+    report->AddReportFooter()->SetNameBstr(QStringLiteral("ReportHeader41a"));
+    EXPECT_EQ(report->MakeSectionName(kSectionReportHeader), QStringLiteral("ReportHeader10"));
+    EXPECT_EQ(report->MakeSectionName(kSectionPageFooter), QStringLiteral("PageFooter1"));
+    EXPECT_EQ(report->MakeSectionName(9), QStringLiteral("1")); // no vocabulary name: a bare number
+    EXPECT_EQ(report->MakeGroupName(), QStringLiteral("Group1"));
+    EXPECT_EQ(report->MakeControlName(1), QStringLiteral("StaticBox1"));
+
+    // Parameters count only among themselves.
+    report->AddParameter()->SetNameBstr(QStringLiteral("Parameter5"));
+    EXPECT_EQ(report->AddParameter()->GetName(), QStringLiteral("Parameter6"));
+    EXPECT_EQ(report->MakeUniqueName(QStringLiteral("Parameter")), QStringLiteral("Parameter1"));
+    EXPECT_FALSE(report->IsParameterNameUnique(QStringLiteral("PARAMETER6")));
+    EXPECT_TRUE(report->IsNameUnique(QStringLiteral("Parameter6")));
+}
