@@ -1,5 +1,7 @@
 #include "workspace/design_controller.h"
 
+#include "editing/copy_cut_paste_manager.h"
+
 #include "editing/add_memento.h"
 #include "editing/undo_host.h"
 #include "editing/undo_manager.h"
@@ -171,6 +173,7 @@ CDesignController::CDesignController(CKXDesigner* designer) : m_designer(designe
         m_selectedState = factory(designer, kStateSelected);
     }
     m_selectionSet.reset(new CSelectionSet(designer));
+    m_copyCutPaste.reset(new KXCopyCutPaste::CCopyCutPasteManager(designer));
     // The selection decides between the usual and the selected state.
     m_selectionSet->SetInteractionStateHandler(
         [this](bool controlsSelected) { SetState(controlsSelected ? kStateSelected : kStateUsual); });
@@ -183,12 +186,18 @@ void CDesignController::UndoManagerDeleter::operator()(KXUndoRedo::CUndoManager*
 
 void CDesignController::SelectionSetDeleter::operator()(CSelectionSet* selection) const { delete selection; }
 
+void CDesignController::CopyCutPasteDeleter::operator()(KXCopyCutPaste::CCopyCutPasteManager* manager) const
+{
+    delete manager;
+}
+
 CDesignController::~CDesignController()
 {
     if (m_scratchReport)
         m_scratchReport->CloseWorkingReport();
     m_scratchReport.Reset();
     m_observers.clear();
+    m_copyCutPaste.reset();
     m_selectionSet.reset();
     m_currentKind = -1;
     m_selectedState.reset();
@@ -378,6 +387,9 @@ bool CDesignController::IsActionEnabled(long action) const
     // Work the controller does itself.
     switch (action) {
     case kActionUndo: case kActionRedo: case kActionDelete: case kActionSelectAll: return true;
+    case kActionCut: return m_copyCutPaste->CanCut();
+    case kActionPaste: return m_copyCutPaste->CanPaste();
+    case kActionCopy: return m_copyCutPaste->CanCopy();
     default: return false;
     }
 }
@@ -430,6 +442,9 @@ bool CDesignController::RunBuiltInAction(long action)
     case kActionRedo: m_undoManager->Redo(); return true;
     case kActionDelete: DeleteSelection(); return true;
     case kActionSelectAll: SelectAll(); return true;
+    case kActionCut: m_copyCutPaste->Cut(); return true;
+    case kActionPaste: m_copyCutPaste->Paste(); return true;
+    case kActionCopy: m_copyCutPaste->Copy(); return true;
     default: return false;
     }
 }

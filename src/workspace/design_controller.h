@@ -26,6 +26,9 @@ class CDSObject;
 class CKXDesigner;
 class CLayoutStateBase;
 class CSelectionSet;
+namespace KXCopyCutPaste {
+class CCopyCutPasteManager;
+}
 namespace KXUndoRedo {
 class CUndoManager;
 }
@@ -131,6 +134,7 @@ public:
     IDesignControllerSite* GetSite() const { return m_site; }
     KXUndoRedo::CUndoManager* GetUndoManager() const { return m_undoManager.get(); }
     CSelectionSet* GetSelectionSet() const { return m_selectionSet.get(); }
+    KXCopyCutPaste::CCopyCutPasteManager* GetCopyCutPasteManager() const { return m_copyCutPaste.get(); }
     // The scratch engine report in which design objects make their engine texts.
     KXEngine::IEngineReport* GetScratchReport() const { return m_scratchReport.Get(); }
 
@@ -231,11 +235,15 @@ private:
     struct SelectionSetDeleter {
         void operator()(CSelectionSet* selection) const;
     };
+    struct CopyCutPasteDeleter {
+        void operator()(KXCopyCutPaste::CCopyCutPasteManager* manager) const;
+    };
     std::unique_ptr<KXUndoRedo::CUndoManager, UndoManagerDeleter> m_undoManager;
     std::unique_ptr<CLayoutStateBase> m_usualState;
     std::unique_ptr<CLayoutStateBase> m_selectedState;
     std::unique_ptr<CLayoutStateBase> m_creatingState;
     std::unique_ptr<CSelectionSet, SelectionSetDeleter> m_selectionSet;
+    std::unique_ptr<KXCopyCutPaste::CCopyCutPasteManager, CopyCutPasteDeleter> m_copyCutPaste;
     std::vector<ObserverEntry> m_observers;
     uint64_t m_nextObserverSerial = 1;
     ComPtr<KXEngine::IEngineReport> m_scratchReport;

@@ -331,11 +331,11 @@ TEST_F(DesignControllerTest, OnlyTheWorkThatExistsIsLiveWithoutBindings)
     selection->SelectControl(Make(cell, TypeCode::StaticBox), false);
     selection->SelectControl(Make(cell, TypeCode::StaticBox), true);
     selection->SelectControl(Make(cell, TypeCode::StaticBox), true);
-    EXPECT_EQ(EnabledActions(), (std::set<long>{106, 107}));
+    EXPECT_EQ(EnabledActions(), (std::set<long>{103, 105, 106, 107}));
     PushRecord();
-    EXPECT_EQ(EnabledActions(), (std::set<long>{101, 106, 107}));
+    EXPECT_EQ(EnabledActions(), (std::set<long>{101, 103, 105, 106, 107}));
     controller->DoAction(101);
-    EXPECT_EQ(EnabledActions(), (std::set<long>{102, 106, 107}));
+    EXPECT_EQ(EnabledActions(), (std::set<long>{102, 103, 105, 106, 107}));
     // Unregistered work does nothing and closes no editor.
     journal.clear();
     site.journal.clear();

@@ -1,0 +1,186 @@
+#include "editing/copy_cut_paste_manager.h"
+
+#include "editing/cp_clipboard_block.h"
+#include "editing/undo_manager.h"
+#include "model/selection_set.h"
+#include "platform/win/clipboard.h"
+#include "toolkit/kx_exception.h"
+#include "toolkit/resource_strings.h"
+#include "workspace/design_controller.h"
+#include "workspace/kx_designer.h"
+
+#include "kx/com/task_memory.h"
+#include "kx/designer_enums.h"
+
+namespace KXDesign::KXCopyCutPaste {
+
+namespace {
+
+constexpr UINT kFormatNameId = 267;
+constexpr long kFirstKind = kxdssReport;
+constexpr long kLastKind = kxdssCrossTab;
+
+// Closes the clipboard however the operation leaves.
+struct ClipboardOpening {
+    bool open = KXPlatform::OpenClipboard(nullptr) != FALSE;
+    ~ClipboardOpening()
+    {
+        if (open)
+            KXPlatform::CloseClipboard();
+    }
+};
+
+} // namespace
+
+CCopyCutPasteManager::CCopyCutPasteManager(CKXDesigner* designer)
+    : m_format(KXPlatform::RegisterClipboardFormat(KXReuse::GetResString(kFormatNameId))), m_designer(designer),
+      m_report(std::make_unique<CStateCCPReport>(this)), m_pageHeader(std::make_unique<CStateCCPPageHeader>(this)),
+      m_pageFooter(std::make_unique<CStateCCPPageFooter>(this)),
+      m_reportHeader(std::make_unique<CStateCCPReportHeader>(this)),
+      m_reportFooter(std::make_unique<CStateCCPReportFooter>(this)),
+      m_control(std::make_unique<CStateCCPControl>(this)), m_parameter(std::make_unique<CStateCCParameter>(this))
+{
+}
+
+CCopyCutPasteManager::~CCopyCutPasteManager() = default;
+
+CCopyCutPasteStateBase* CCopyCutPasteManager::GetState(long kind) const
+{
+    switch (kind) {
+    case kxdssReport: return m_report.get();
+    case kxdssPageHeader: return m_pageHeader.get();
+    case kxdssPageFooter: return m_pageFooter.get();
+    case kxdssReportHeader: return m_reportHeader.get();
+    case kxdssReportFooter: return m_reportFooter.get();
+    case kxdssControlSingle: case kxdssControlMulti: return m_control.get();
+    case kxdssParameter: return m_parameter.get();
+    default: return nullptr;
+    }
+}
+
+void CCopyCutPasteManager::Copy()
+{
+    ClipboardOpening clipboard;
+    if (!clipboard.open)
+        return;
+    KXPlatform::EmptyClipboard();
+    CDesignController* controller = m_designer->GetController();
+    const long kind = controller->GetSelectionSet()->GetSelectionKind();
+    CCopyCutPasteStateBase* state = GetState(kind);
+    KXEngine::IEngineReport* scratch = controller->GetScratchReport();
+    if (!state || !scratch)
+        return;
+    BYTE* text = nullptr;
+    LONG textLength = 0;
+    BYTE* data = nullptr;
+    LONG dataLength = 0;
+    try {
+        state->PrepareCopy();
+        if (FAILED(scratch->BeginCapture()))
+            return;
+        state->CaptureEngineObjects();
+        if (FAILED(scratch->GetCapturedText(&text, &textLength)))
+            text = nullptr;
+        state->GetDesignerData(&data, &dataLength);
+    } catch (const KXReuse::CKXException&) {
+        // Nothing goes on the clipboard; the scratch report is emptied by the next capture.
+        CoTaskMemFree(text);
+        CoTaskMemFree(data);
+        return;
+    }
+    if (text) {
+        CCPClipboardBlock block;
+        block.selectionKind = int32_t(kind);
+        block.designerData = QByteArray(reinterpret_cast<const char*>(data), data ? dataLength : 0);
+        block.engineText = QByteArray(reinterpret_cast<const char*>(text), textLength);
+        KXPlatform::SetClipboardData(m_format, block.Pack());
+    }
+    CoTaskMemFree(text);
+    CoTaskMemFree(data);
+}
+
+void CCopyCutPasteManager::Cut()
+{
+    if (!CanCut())
+        return;
+    Copy();
+    m_designer->GetController()->DoAction(kxdaEditDelete);
+}
+
+void CCopyCutPasteManager::Paste()
+{
+    if (!CanPaste())
+        return;
+    ClipboardOpening clipboard;
+    if (!clipboard.open)
+        return;
+    QByteArray data;
+    CCPClipboardBlock block;
+    if (!KXPlatform::GetClipboardData(m_format, &data) || !CCPClipboardBlock::Parse(data, &block))
+        return;
+    CCopyCutPasteStateBase* state = GetState(block.selectionKind);
+    CDesignController* controller = m_designer->GetController();
+    KXEngine::IEngineReport* scratch = controller->GetScratchReport();
+    if (!state || !scratch)
+        return;
+    if (state->ConfirmReplace()) {
+        KXUndoRedo::CUndoManager* undo = controller->GetUndoManager();
+        undo->BeginMacro();
+        try {
+            state->RecordReplaced();
+        } catch (const KXReuse::CKXException&) {
+        }
+        const bool restored = SUCCEEDED(scratch->RestoreText(
+            reinterpret_cast<const BYTE*>(block.engineText.constData()), LONG(block.engineText.size())));
+        if (restored) {
+            try {
+                state->RestoreEngineObjects(reinterpret_cast<const BYTE*>(block.designerData.constData()),
+                                            LONG(block.designerData.size()));
+                state->CreateDesignObjects();
+            } catch (const KXReuse::CKXException&) {
+                // What was built so far stays, and can be undone with the rest.
+            }
+            scratch->EndRestore();
+        }
+        try {
+            state->FinishPaste();
+        } catch (const KXReuse::CKXException&) {
+        }
+        undo->EndMacro();
+    }
+    m_designer->SetDirty(true);
+    m_designer->SetPreviewStale(true);
+}
+
+bool CCopyCutPasteManager::CanPaste() const
+{
+    if (m_designer->OnlyLayout())
+        return false;
+    if (!KXPlatform::IsClipboardFormatAvailable(m_format))
+        return false;
+    ClipboardOpening clipboard;
+    if (!clipboard.open)
+        return false;
+    QByteArray data;
+    CCPClipboardBlock block;
+    if (!KXPlatform::GetClipboardData(m_format, &data) || !CCPClipboardBlock::Parse(data, &block))
+        return false;
+    if (block.selectionKind < kFirstKind || block.selectionKind > kLastKind)
+        return false;
+    CCopyCutPasteStateBase* state = GetState(block.selectionKind);
+    return state && state->CanPasteHere(m_designer->GetController()->GetSelectionSet()->GetSelectionKind());
+}
+
+bool CCopyCutPasteManager::CanCut() const
+{
+    CDesignController* controller = m_designer->GetController();
+    return (controller->GetOptions() & kxdoCanDeleteObject) && !m_designer->OnlyLayout() &&
+           controller->GetSelectionSet()->CanDelete() && CanCopy();
+}
+
+bool CCopyCutPasteManager::CanCopy() const
+{
+    return GetState(m_designer->GetController()->GetSelectionSet()->GetSelectionKind()) != nullptr;
+}
+
+} // namespace KXDesign::KXCopyCutPaste

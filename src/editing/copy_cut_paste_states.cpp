@@ -1,0 +1,389 @@
+#include "editing/copy_cut_paste_states.h"
+
+#include "editing/report_memento.h"
+#include "editing/undo_manager.h"
+#include "model/band_cell.h"
+#include "model/control.h"
+#include "model/control_factory.h"
+#include "model/report.h"
+#include "model/section.h"
+#include "model/selection_set.h"
+#include "platform/win/message_box.h"
+#include "toolkit/kx_exception.h"
+#include "toolkit/message_box.h"
+#include "workspace/design_controller.h"
+#include "workspace/kx_designer.h"
+
+#include "kx/com/bstr.h"
+#include "kx/com/task_memory.h"
+#include "kx/designer_enums.h"
+
+#include <QtEndian>
+
+namespace KXDesign::KXCopyCutPaste {
+
+namespace {
+
+constexpr int16_t kSubReportType = 9;
+constexpr int kPasteStep = 8;
+
+void Check(HRESULT hr)
+{
+    if (FAILED(hr))
+        throw KXReuse::CKXException(QStringLiteral("The engine refused a clipboard object."));
+}
+
+bool Confirmed(UINT question) { return KXReuse::AskOkCancelRes(question) == KXPlatform::IDOK; }
+
+bool InRect(const RECT& r, LONG x, LONG y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+void Offset(RECT& r, LONG dx, LONG dy)
+{
+    r.left += dx;
+    r.right += dx;
+    r.top += dy;
+    r.bottom += dy;
+}
+
+CDSSection* AsSection(CDSObject* object)
+{
+    auto* section = dynamic_cast<CDSSection*>(object);
+    if (!section)
+        throw KXReuse::CKXException(QStringLiteral("The pasted object is no section."));
+    return section;
+}
+
+} // namespace
+
+// ---- report
+
+void CStateCCPReport::RecordReplaced()
+{
+    UndoManager()->Push(std::make_unique<KXUndoRedo::CReportMemento>(Report()));
+}
+
+bool CStateCCPReport::ConfirmReplace() { return Report()->IsBlank() || Confirmed(26048); }
+
+void CStateCCPReport::PrepareCopy() { Report()->Save(ScratchObject().Get(), true); }
+
+void CStateCCPReport::CaptureEngineObjects() { Check(ScratchObject()->AddToCapture()); }
+
+void CStateCCPReport::RestoreEngineObjects(const BYTE*, LONG) { Check(ScratchObject()->TakeRestoredText()); }
+
+void CStateCCPReport::CreateDesignObjects() { Designer()->LoadDesign(Scratch()); }
+
+// ---- page header and footer
+
+void CStateCCPPageHeader::RecordReplaced()
+{
+    if (CDSObject* old = Report()->PageHeader())
+        DeleteDesignObject(old);
+}
+
+bool CStateCCPPageHeader::ConfirmReplace() { return !Report()->PageHeader() || Confirmed(26044); }
+
+void CStateCCPPageHeader::PrepareCopy()
+{
+    CDSObject* header = Report()->PageHeader();
+    if (!header)
+        throw KXReuse::CKXException(QStringLiteral("There is no page header to copy."));
+    header->Save(AddScratchSection(GetSectionType()).Get(), true);
+}
+
+void CStateCCPPageHeader::CreateDesignObjects()
+{
+    CDSSection* header = AsSection(Report()->InsertPageHeader());
+    header->LoadWithLinks(FirstScratchSection().Get(), true);
+    FinishSectionPaste(header);
+    RecordAdded(header);
+}
+
+void CStateCCPPageFooter::RecordReplaced()
+{
+    if (CDSObject* old = Report()->PageFooter())
+        DeleteDesignObject(old);
+}
+
+bool CStateCCPPageFooter::ConfirmReplace() { return !Report()->PageFooter() || Confirmed(26045); }
+
+void CStateCCPPageFooter::PrepareCopy()
+{
+    CDSObject* footer = Report()->PageFooter();
+    if (!footer)
+        throw KXReuse::CKXException(QStringLiteral("There is no page footer to copy."));
+    footer->Save(AddScratchSection(GetSectionType()).Get(), true);
+}
+
+void CStateCCPPageFooter::CreateDesignObjects()
+{
+    CDSSection* footer = AsSection(Report()->InsertPageFooter());
+    footer->LoadWithLinks(FirstScratchSection().Get(), true);
+    FinishSectionPaste(footer);
+    RecordAdded(footer);
+}
+
+// ---- report headers and footers
+
+namespace {
+
+void PasteReportBand(CCopyCutPasteStateBase&, CDSReport* report, CDSObject* (CDSReport::*add)(),
+                     KXEngine::IEngineObject* engine, const QString& engineName, int32_t kind)
+{
+    // The name is tested before the new band exists.
+    const bool keep = !engineName.isEmpty() && report->IsNameUnique(engineName);
+    CDSObject* band = (report->*add)();
+    band->LoadWithLinks(engine, true);
+    if (!keep)
+        band->SetName(report->MakeSectionName(kind));
+}
+
+} // namespace
+
+void CStateCCPReportHeader::PrepareCopy()
+{
+    CDSObject* header = Selection()->GetAt(0);
+    if (!header)
+        throw KXReuse::CKXException(QStringLiteral("There is no report header to copy."));
+    header->Save(AddScratchSection(GetSectionType()).Get(), true);
+}
+
+void CStateCCPReportHeader::CreateDesignObjects()
+{
+    ComPtr<KXEngine::IEngineObject> engine = FirstScratchSection();
+    PasteReportBand(*this, Report(), &CDSReport::AddReportHeader, engine.Get(), EngineName(engine.Get()),
+                    kSectionReportHeader);
+    CDSSection* header = AsSection(Report()->ReportHeaders().back().get());
+    FinishSectionPaste(header);
+    RecordAdded(header);
+}
+
+void CStateCCPReportFooter::PrepareCopy()
+{
+    CDSObject* footer = Selection()->GetAt(0);
+    if (!footer)
+        throw KXReuse::CKXException(QStringLiteral("There is no report footer to copy."));
+    footer->Save(AddScratchSection(GetSectionType()).Get(), true);
+}
+
+void CStateCCPReportFooter::CreateDesignObjects()
+{
+    ComPtr<KXEngine::IEngineObject> engine = FirstScratchSection();
+    PasteReportBand(*this, Report(), &CDSReport::AddReportFooter, engine.Get(), EngineName(engine.Get()),
+                    kSectionReportFooter);
+    CDSSection* footer = AsSection(Report()->ReportFooters().back().get());
+    FinishSectionPaste(footer);
+    RecordAdded(footer);
+}
+
+// ---- controls
+
+void CStateCCPControl::GetDesignerData(BYTE** data, LONG* length)
+{
+    *data = nullptr;
+    *length = 0;
+    std::vector<int32_t> types;
+    for (CDSObject* object : Selection()->Objects())
+        if (auto* control = dynamic_cast<CDSControl*>(object))
+            types.push_back(NormalizeControlType(control->GetControlKind()));
+    if (types.empty())
+        return;
+    auto* buffer = static_cast<BYTE*>(CoTaskMemAlloc(4 * types.size()));
+    if (!buffer)
+        return;
+    for (size_t i = 0; i < types.size(); ++i)
+        qToLittleEndian<int32_t>(types[i], buffer + 4 * i);
+    *data = buffer;
+    *length = LONG(4 * types.size());
+}
+
+void CStateCCPControl::PrepareCopy()
+{
+    ComPtr<KXEngine::IEngineObject> section = AddScratchSection(kSectionReportHeader);
+    ComPtr<KXEngine::IEngineCollection> controls = Collection(section.Get(), u"Controls");
+    for (CDSObject* object : Selection()->Objects()) {
+        auto* control = dynamic_cast<CDSControl*>(object);
+        if (!control)
+            continue;
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(controls->AddControl(NormalizeControlType(control->GetControlKind()), item.GetAddressOf()));
+        control->Save(item.Get(), true);
+    }
+}
+
+void CStateCCPControl::CaptureEngineObjects()
+{
+    ComPtr<KXEngine::IEngineCollection> controls = Collection(FirstScratchSection().Get(), u"Controls");
+    const LONG count = Count(controls.Get());
+    for (LONG i = 1; i <= count; ++i)
+        Check(Item(controls.Get(), i)->AddToCapture());
+}
+
+void CStateCCPControl::RestoreEngineObjects(const BYTE* data, LONG length)
+{
+    m_targetCell = nullptr;
+    if (length < 0 || length % 4 != 0)
+        throw KXReuse::CKXException(QStringLiteral("The clipboard's control list is damaged."));
+    ComPtr<KXEngine::IEngineObject> section = AddScratchSection(kSectionReportHeader);
+    ComPtr<KXEngine::IEngineCollection> controls = Collection(section.Get(), u"Controls");
+    for (LONG i = 0; i < length / 4; ++i) {
+        const int32_t type = qFromLittleEndian<int32_t>(data + 4 * i);
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(controls->AddControl(type, item.GetAddressOf()));
+        Check(item->TakeRestoredText());
+    }
+    CDSObject* first = Selection()->GetAt(0);
+    switch (Selection()->GetSelectionKind()) {
+    case kxdssPageHeader: case kxdssPageFooter: case kxdssReportHeader: case kxdssReportFooter:
+    case kxdssGroupHeader: case kxdssGroupFooter:
+        if (auto* section = dynamic_cast<CDSSection*>(first))
+            m_targetCell = section->GetCell(0);
+        break;
+    case kxdssControlSingle: case kxdssControlMulti:
+        if (auto* control = dynamic_cast<CDSControl*>(first))
+            m_targetCell = control->GetCell();
+        break;
+    case kxdssColumnContentCell: case kxdssColumnTitleCell:
+        m_targetCell = dynamic_cast<CDSBandCell*>(first);
+        break;
+    default: break;
+    }
+}
+
+void CStateCCPControl::CreateDesignObjects()
+{
+    CDSBandCell* cell = m_targetCell;
+    m_targetCell = nullptr;
+    if (!cell)
+        return;
+    ComPtr<KXEngine::IEngineCollection> controls = Collection(FirstScratchSection().Get(), u"Controls");
+    const LONG count = Count(controls.Get());
+    const RECT& cellRect = cell->GetRect();
+    const RECT area{0, 0, cellRect.right - cellRect.left, cellRect.bottom - cellRect.top};
+    const auto cornerInArea = [&area](const RECT& r) {
+        return InRect(area, r.left, r.top) || InRect(area, r.right, r.bottom);
+    };
+    bool refused = false;
+    bool placedAny = false;
+    LONG offsetX = 0;
+    LONG offsetY = 0;
+    for (LONG i = 1; i <= count; ++i) {
+        ComPtr<KXEngine::IEngineObject> engine = Item(controls.Get(), i);
+        CComBSTR className;
+        engine->get_ClassName(&className);
+        const int16_t type = ControlTypeOfEngineClass(className.ToQString());
+        if (!cell->CanHoldControlType(type, 0, 0)) {
+            refused = true;
+            continue;
+        }
+        CDSControl* control = cell->CreateControl(type, false);
+        if (!control) {
+            refused = true;
+            continue;
+        }
+        control->LoadWithLinks(engine.Get(), true);
+        NameControl(control);
+
+        if (!cornerInArea(control->GetBoundsRect())) {
+            control->SetLeftPixels(0);
+            control->SetTopPixels(0);
+        }
+        RECT r = control->GetBoundsRect();
+        if (!placedAny) {
+            // Step off every control that lies exactly where the copy lands.
+            CDSControl* hit = cell->HitTestControl(r.left, r.top, control);
+            while (hit && SameRect(hit->GetBoundsRect(), r)) {
+                Offset(r, kPasteStep, kPasteStep);
+                offsetX += kPasteStep;
+                offsetY += kPasteStep;
+                if (!cornerInArea(r)) {
+                    Offset(r, -r.left, -r.top);
+                    break;
+                }
+                hit = cell->HitTestControl(r.left, r.top, control);
+            }
+        } else {
+            Offset(r, offsetX, offsetY);
+        }
+        control->SetBoundsRect(r);
+
+        if (type == kSubReportType) {
+            if (auto* section = dynamic_cast<CDSSection*>(cell->GetOwner()))
+                section->SetCanGrow(true);
+        }
+        Controller()->NotifyChange(kChangeObjectName, control);
+        control->Select(placedAny);
+        placedAny = true;
+        RecordAdded(control);
+    }
+    if (refused)
+        KXReuse::ShowMessageBoxRes(26049, KXPlatform::MB_ICONINFORMATION);
+}
+
+bool CStateCCPControl::CanPasteHere(long kind)
+{
+    switch (kind) {
+    case kxdssPageHeader: case kxdssPageFooter: case kxdssReportHeader: case kxdssReportFooter:
+    case kxdssControlSingle: case kxdssControlMulti: case kxdssGroupHeader: case kxdssGroupFooter:
+        return true;
+    case kxdssColumnContentCell: case kxdssColumnTitleCell: {
+        auto* cell = dynamic_cast<CDSBandCell*>(Selection()->GetAt(0));
+        return cell && cell->IsFreeCell();
+    }
+    default: return false;
+    }
+}
+
+// ---- parameters
+
+void CStateCCParameter::PrepareCopy()
+{
+    ComPtr<KXEngine::IEngineCollection> parameters = Collection(ScratchObject().Get(), u"Parameters");
+    for (CDSObject* parameter : Selection()->Objects()) {
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(parameters->Add(item.GetAddressOf()));
+        parameter->Save(item.Get(), true);
+    }
+}
+
+void CStateCCParameter::CaptureEngineObjects()
+{
+    ComPtr<KXEngine::IEngineCollection> parameters = Collection(ScratchObject().Get(), u"Parameters");
+    const LONG count = Count(parameters.Get());
+    for (LONG i = 1; i <= count; ++i)
+        Check(Item(parameters.Get(), i)->AddToCapture());
+}
+
+void CStateCCParameter::RestoreEngineObjects(const BYTE*, LONG)
+{
+    ComPtr<KXEngine::IEngineCollection> parameters = Collection(ScratchObject().Get(), u"Parameters");
+    do {
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(parameters->Add(item.GetAddressOf()));
+        Check(item->TakeRestoredText());
+    } while (!IsRestoreAtEnd());
+}
+
+void CStateCCParameter::CreateDesignObjects()
+{
+    ComPtr<KXEngine::IEngineCollection> parameters = Collection(ScratchObject().Get(), u"Parameters");
+    const LONG count = Count(parameters.Get());
+    for (LONG i = 1; i <= count; ++i) {
+        ComPtr<KXEngine::IEngineObject> engine = Item(parameters.Get(), i);
+        const QString name = EngineName(engine.Get());
+        const bool keep = !name.isEmpty() && Report()->IsParameterNameUnique(name);
+        CDSObject* parameter = Report()->AddParameter();
+        parameter->LoadWithLinks(engine.Get(), true);
+        if (!keep)
+            parameter->SetName(Report()->MakeParameterName());
+        Controller()->NotifyChange(kChangeObjectName, parameter);
+        parameter->Select(true);
+        RecordAdded(parameter);
+    }
+}
+
+} // namespace KXDesign::KXCopyCutPaste
