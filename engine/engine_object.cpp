@@ -1,5 +1,8 @@
 #include "engine/engine_object.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "engine/report_state.h"
 #include "platform/com/ole_font.h"
 
@@ -39,6 +42,21 @@ CComVariant DefaultFor(const SchemaRow& row)
     return value;
 }
 
+// Every object of a class starts from the same converted defaults, made once.
+const std::vector<CComVariant>* DefaultsOf(const SchemaClass* schema)
+{
+    static std::unordered_map<const SchemaClass*, std::unique_ptr<const std::vector<CComVariant>>> cache;
+    auto& slot = cache[schema];
+    if (!slot) {
+        auto defaults = std::make_unique<std::vector<CComVariant>>();
+        defaults->reserve(schema->properties.size());
+        for (const SchemaRow& row : schema->properties)
+            defaults->push_back(DefaultFor(row));
+        slot = std::move(defaults);
+    }
+    return slot.get();
+}
+
 bool IsScalarVariantType(VARTYPE vt)
 {
     switch (vt) {
@@ -57,12 +75,9 @@ bool SameName(const char16_t* a, const QString& b) { return a && QStringView(a) 
 
 // --- construction -------------------------------------------------------------
 
-EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema)
+EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_defaults(DefaultsOf(schema))
 {
-    m_defaults.reserve(schema->properties.size());
-    for (const SchemaRow& row : schema->properties)
-        m_defaults.push_back(DefaultFor(row));
-    m_values = m_defaults;
+    m_values = *m_defaults;
     ++t_constructionDepth;
     for (const ChildRow& row : schema->children) {
         ComPtr<EngineObject> child;
@@ -237,7 +252,7 @@ void EngineObject::ReplaceChild(int index, ComPtr<EngineObject> child)
 bool EngineObject::IsDefault() const
 {
     for (size_t i = 0; i < m_values.size(); ++i)
-        if (!(m_values[i] == m_defaults[i]))
+        if (!(m_values[i] == (*m_defaults)[i]))
             return false;
     for (const auto& child : m_children)
         if (child && !child->IsDefault())
@@ -552,7 +567,7 @@ HRESULT EngineObject::put_Font(IFont* font)
         return E_NOTIMPL;
     if (!font) {
         // No font: back to the wrapper's defaults (no font of its own).
-        m_values = m_defaults;
+        m_values = *m_defaults;
         return S_OK;
     }
     CComBSTR name;

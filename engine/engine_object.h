@@ -101,7 +101,7 @@ public:
 
     int PropertyIndex(const QString& name) const;
     const CComVariant& Value(int index) const { return m_values[size_t(index)]; }
-    const CComVariant& DefaultValue(int index) const { return m_defaults[size_t(index)]; }
+    const CComVariant& DefaultValue(int index) const { return (*m_defaults)[size_t(index)]; }
     // Converts value to the property's type; changes nothing on failure.
     HRESULT SetValue(int index, const VARIANT& value);
     int ChildIndex(const QString& name) const;
@@ -140,7 +140,8 @@ private:
 
     const SchemaClass* m_schema;
     EngineObject* m_parent = nullptr;
-    std::vector<CComVariant> m_defaults;
+    // Shared by every object of the class.
+    const std::vector<CComVariant>* m_defaults;
     std::vector<CComVariant> m_values;
     std::vector<ComPtr<EngineObject>> m_children;
     std::vector<ComPtr<EngineCollection>> m_collections;
