@@ -1,8 +1,11 @@
-// Feeds arbitrary text to the connection string resolver: the input is a
+// Feeds arbitrary text to the connection string readers: the input is a
 // connection string, then after the first newline the report file it belongs
-// to. Resolving changes nothing but Data Source values, and once resolved a
-// text stays as it is.
+// to. The data access parser reads back what it writes, item for item; the
+// message mask never fails; resolving changes nothing but Data Source values,
+// and once resolved a text stays as it is.
+#include "dialogs/database_access.h"
 #include "fuzz_support.h"
+#include "platform/db/connection_string.h"
 #include "kx/engine/engine.h"
 
 #include <QDir>
@@ -19,6 +22,22 @@ bool IsDataSource(const QString& part)
     return eq >= 0 && part.left(eq).trimmed().compare(u"Data Source", Qt::CaseInsensitive) == 0;
 }
 
+void CheckParser(const QString& connection)
+{
+    KXPlatform::Db::CConnectionString items;
+    if (!items.Parse(connection))
+        return;
+    const QString written = items.ToString();
+    KXPlatform::Db::CConnectionString back;
+    KXFuzz::Check(back.Parse(written), "a written string parses");
+    KXFuzz::Check(back.Items().size() == items.Items().size(), "the items stay the same in number");
+    for (size_t i = 0; i < items.Items().size() && i < back.Items().size(); ++i) {
+        KXFuzz::Check(back.Items()[i].key == items.Items()[i].key, "keys read back as written");
+        KXFuzz::Check(back.Items()[i].value == items.Items()[i].value, "values read back as written");
+    }
+    KXFuzz::Check(back.ToString() == written, "writing twice gives the same text");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -27,6 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const qsizetype newline = input.indexOf(u'\n');
     const QString connection = newline < 0 ? input : input.left(newline);
     const QString reportFile = newline < 0 ? QString() : input.mid(newline + 1);
+
+    CheckParser(connection);
+    const QString masked = KXDesign::MaskConnectionString(connection);
+    KXFuzz::Check(masked.size() <= connection.size() + 4 * 6, "masking adds at most four masks");
 
     const QString resolved = KXEngine::ResolveConnectionString(connection, reportFile);
     if (reportFile.isEmpty()) {

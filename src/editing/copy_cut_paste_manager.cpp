@@ -38,7 +38,10 @@ CCopyCutPasteManager::CCopyCutPasteManager(CKXDesigner* designer)
       m_pageFooter(std::make_unique<CStateCCPPageFooter>(this)),
       m_reportHeader(std::make_unique<CStateCCPReportHeader>(this)),
       m_reportFooter(std::make_unique<CStateCCPReportFooter>(this)),
-      m_control(std::make_unique<CStateCCPControl>(this)), m_parameter(std::make_unique<CStateCCParameter>(this))
+      m_control(std::make_unique<CStateCCPControl>(this)),
+      m_detailGrid(std::make_unique<CStateCCPDetailGrid>(this)), m_column(std::make_unique<CStateCCPColumn>(this)),
+      m_recordset(std::make_unique<CStateCCPRecordSet>(this)), m_field(std::make_unique<CStateCCPField>(this)),
+      m_parameter(std::make_unique<CStateCCParameter>(this)), m_crossTab(std::make_unique<CStateCCCrossTab>(this))
 {
 }
 
@@ -53,7 +56,12 @@ CCopyCutPasteStateBase* CCopyCutPasteManager::GetState(long kind) const
     case kxdssReportHeader: return m_reportHeader.get();
     case kxdssReportFooter: return m_reportFooter.get();
     case kxdssControlSingle: case kxdssControlMulti: return m_control.get();
+    case kxdssDetailGrid: case kxdssColumnContent: case kxdssColumnTitle: return m_detailGrid.get();
+    case kxdssColumn: case kxdssColumnContentCell: case kxdssColumnTitleCell: return m_column.get();
+    case kxdssRecordset: return m_recordset.get();
+    case kxdssField: return m_field.get();
     case kxdssParameter: return m_parameter.get();
+    case kxdssCrossTab: return m_crossTab.get();
     default: return nullptr;
     }
 }

@@ -44,7 +44,12 @@ private:
     std::unique_ptr<CStateCCPReportHeader> m_reportHeader;
     std::unique_ptr<CStateCCPReportFooter> m_reportFooter;
     std::unique_ptr<CStateCCPControl> m_control;
+    std::unique_ptr<CStateCCPDetailGrid> m_detailGrid;
+    std::unique_ptr<CStateCCPColumn> m_column;
+    std::unique_ptr<CStateCCPRecordSet> m_recordset;
+    std::unique_ptr<CStateCCPField> m_field;
     std::unique_ptr<CStateCCParameter> m_parameter;
+    std::unique_ptr<CStateCCCrossTab> m_crossTab;
 };
 
 } // namespace KXDesign::KXCopyCutPaste

@@ -5,6 +5,7 @@
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
 #include "model/control.h"
+#include "model/detail_grid.h"
 #include "model/report.h"
 #include "model/section.h"
 #include "model/selection_set.h"
@@ -100,6 +101,31 @@ QString CCopyCutPasteStateBase::EngineName(KXEngine::IEngineObject* engine)
     if (engine)
         engine->GetText(u"Name", &name);
     return name.ToQString();
+}
+
+ComPtr<KXEngine::IEngineObject> CCopyCutPasteStateBase::Child(KXEngine::IEngineObject* owner, const OLECHAR* name)
+{
+    ComPtr<KXEngine::IEngineObject> child;
+    if (!owner || FAILED(owner->GetChild(name, child.GetAddressOf())) || !child)
+        Refused();
+    return child;
+}
+
+std::vector<ComPtr<KXEngine::IEngineObject>> CCopyCutPasteStateBase::Items(KXEngine::IEngineCollection* items)
+{
+    std::vector<ComPtr<KXEngine::IEngineObject>> list;
+    const LONG count = Count(items);
+    for (LONG i = 1; i <= count; ++i)
+        list.push_back(Item(items, i));
+    return list;
+}
+
+ComPtr<KXEngine::IEngineObject> CCopyCutPasteStateBase::ScratchGrid() const
+{
+    ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(Scratch());
+    if (!grid)
+        Refused();
+    return grid;
 }
 
 ComPtr<KXEngine::IEngineObject> CCopyCutPasteStateBase::AddScratchSection(int32_t sectionType) const

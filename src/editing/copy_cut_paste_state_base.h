@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace KXDesign {
 class CKXDesigner;
 class CDSReport;
@@ -61,6 +63,11 @@ protected:
     static ComPtr<KXEngine::IEngineObject> Item(KXEngine::IEngineCollection* items, LONG index);
     static LONG Count(KXEngine::IEngineCollection* items);
     static QString EngineName(KXEngine::IEngineObject* engine);
+    static ComPtr<KXEngine::IEngineObject> Child(KXEngine::IEngineObject* owner, const OLECHAR* name);
+    // The items as they are now: a capture made meanwhile may empty the collection.
+    static std::vector<ComPtr<KXEngine::IEngineObject>> Items(KXEngine::IEngineCollection* items);
+    // The scratch report's detail grid, inserted when missing.
+    ComPtr<KXEngine::IEngineObject> ScratchGrid() const;
     ComPtr<KXEngine::IEngineObject> AddScratchSection(int32_t sectionType) const;
     ComPtr<KXEngine::IEngineObject> FirstScratchSection() const;
     bool IsRestoreAtEnd() const;

@@ -1,10 +1,20 @@
 #include "editing/copy_cut_paste_states.h"
 
+#include "editing/detail_grid_memento.h"
 #include "editing/report_memento.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
 #include "model/control.h"
+#include "model/column.h"
+#include "model/column_cell_base.h"
+#include "model/column_content.h"
+#include "model/column_content_cell.h"
+#include "model/column_title.h"
+#include "model/column_title_cell.h"
 #include "model/control_factory.h"
+#include "model/detail_grid.h"
+#include "model/field.h"
+#include "model/recordset.h"
 #include "model/report.h"
 #include "model/section.h"
 #include "model/selection_set.h"
@@ -312,7 +322,9 @@ void CStateCCPControl::CreateDesignObjects()
         control->SetBoundsRect(r);
 
         if (type == kSubReportType) {
-            if (auto* section = dynamic_cast<CDSSection*>(cell->GetOwner()))
+            if (auto* content = dynamic_cast<CDSColumnContentCell*>(cell))
+                content->SetCanGrow(true);
+            else if (auto* section = dynamic_cast<CDSSection*>(cell->GetOwner()))
                 section->SetCanGrow(true);
         }
         Controller()->NotifyChange(kChangeObjectName, control);
@@ -384,6 +396,259 @@ void CStateCCParameter::CreateDesignObjects()
         parameter->Select(true);
         RecordAdded(parameter);
     }
+}
+
+// ---- detail grid
+
+namespace {
+
+CDSDetailGrid* GridOf(CDSReport* report) { return dynamic_cast<CDSDetailGrid*>(report->DetailGrid()); }
+
+CDSDetailGrid* RequiredGrid(CDSReport* report)
+{
+    CDSDetailGrid* grid = GridOf(report);
+    if (!grid)
+        throw KXReuse::CKXException(QStringLiteral("The report has no detail grid."));
+    return grid;
+}
+
+} // namespace
+
+void CStateCCPDetailGrid::RecordReplaced()
+{
+    if (CDSObject* old = Report()->DetailGrid())
+        DeleteDesignObject(old);
+}
+
+bool CStateCCPDetailGrid::ConfirmReplace() { return !Report()->DetailGrid() || Confirmed(26046); }
+
+void CStateCCPDetailGrid::PrepareCopy() { RequiredGrid(Report())->Save(ScratchGrid().Get(), true); }
+
+void CStateCCPDetailGrid::CaptureEngineObjects() { Check(ScratchGrid()->AddToCapture()); }
+
+void CStateCCPDetailGrid::RestoreEngineObjects(const BYTE*, LONG) { Check(ScratchGrid()->TakeRestoredText()); }
+
+void CStateCCPDetailGrid::CreateDesignObjects()
+{
+    ComPtr<KXEngine::IEngineObject> engine = ScratchGrid();
+    auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->InsertDetailGrid());
+    if (!grid)
+        throw KXReuse::CKXException(QStringLiteral("The detail grid could not be made."));
+    grid->LoadWithLinks(engine.Get(), true);
+    for (CDSSection* row : {static_cast<CDSSection*>(grid->GetContent()), static_cast<CDSSection*>(grid->GetTitle())})
+        if (row)
+            for (int i = 0; i < row->GetCellCount(); ++i)
+                NameCellControls(row->GetCell(i));
+    Report()->BeginLayoutChange();
+    Report()->EndLayoutChange();
+    grid->Select(true);
+    RecordAdded(grid);
+}
+
+// ---- columns
+
+void CStateCCPColumn::RecordReplaced()
+{
+    UndoManager()->Push(std::make_unique<KXUndoRedo::CDetailGridMemento>(RequiredGrid(Report())));
+}
+
+void CStateCCPColumn::PrepareCopy()
+{
+    ComPtr<KXEngine::IEngineCollection> columns = Collection(ScratchGrid().Get(), u"Columns");
+    for (CDSObject* object : Selection()->Objects()) {
+        CDSColumn* column = dynamic_cast<CDSColumn*>(object);
+        if (!column)
+            if (auto* cell = dynamic_cast<CDSColumnCellBase*>(object))
+                column = cell->GetColumn(); // a title group cell has none
+        if (!column)
+            continue;
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(columns->Add(item.GetAddressOf()));
+        column->Save(item.Get(), true);
+        if (CDSObject* content = column->GetContentCell())
+            content->Save(Child(item.Get(), u"ContentCell").Get(), true);
+        if (CDSObject* title = column->GetTitleCell())
+            title->Save(Child(item.Get(), u"TitleCell").Get(), true);
+    }
+}
+
+void CStateCCPColumn::CaptureEngineObjects()
+{
+    for (const ComPtr<KXEngine::IEngineObject>& column : Items(Collection(ScratchGrid().Get(), u"Columns").Get())) {
+        Check(column->AddToCapture());
+        Check(Child(column.Get(), u"ContentCell")->AddToCapture());
+        Check(Child(column.Get(), u"TitleCell")->AddToCapture());
+    }
+}
+
+void CStateCCPColumn::RestoreEngineObjects(const BYTE*, LONG)
+{
+    ComPtr<KXEngine::IEngineCollection> columns = Collection(ScratchGrid().Get(), u"Columns");
+    while (!IsRestoreAtEnd()) {
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(columns->Add(item.GetAddressOf()));
+        Check(item->TakeRestoredText());
+        Check(Child(item.Get(), u"ContentCell")->TakeRestoredText());
+        Check(Child(item.Get(), u"TitleCell")->TakeRestoredText());
+    }
+}
+
+void CStateCCPColumn::CreateDesignObjects()
+{
+    CDSDetailGrid* grid = RequiredGrid(Report());
+    bool pasted = false;
+    for (const ComPtr<KXEngine::IEngineObject>& engine : Items(Collection(ScratchGrid().Get(), u"Columns").Get())) {
+        const QString name = EngineName(engine.Get());
+        const bool keep = !name.isEmpty() && Report()->IsColumnNameUnique(name);
+        CDSColumn* column = grid->AddColumn(true);
+        column->LoadWithLinks(engine.Get(), true);
+        if (CDSObject* content = column->GetContentCell())
+            content->LoadWithLinks(Child(engine.Get(), u"ContentCell").Get(), true);
+        if (CDSObject* title = column->GetTitleCell())
+            title->LoadWithLinks(Child(engine.Get(), u"TitleCell").Get(), true);
+        if (!keep)
+            column->SetName(Report()->MakeColumnName());
+        NameCellControls(column->GetTitleCell());
+        NameCellControls(column->GetContentCell());
+        Controller()->NotifyChange(kChangeChildObjects, grid);
+        if (CDSObject* content = column->GetContentCell())
+            content->Select(true);
+        pasted = true;
+    }
+    grid->RelayoutTitle();
+    if (!pasted)
+        return;
+    CDSObject* first = Selection()->GetAt(0);
+    CDSColumn* shown = dynamic_cast<CDSColumn*>(first);
+    if (!shown)
+        if (auto* cell = dynamic_cast<CDSColumnCellBase*>(first))
+            shown = cell->GetColumn();
+    if (shown)
+        grid->EnsureCellColumnVisible(shown);
+}
+
+bool CStateCCPColumn::CanPasteHere(long) { return Report()->DetailGrid() != nullptr; }
+
+// ---- recordset and fields
+
+void CStateCCPRecordSet::RecordReplaced()
+{
+    UndoManager()->Push(std::make_unique<KXUndoRedo::CDetailGridMemento>(RequiredGrid(Report())));
+}
+
+bool CStateCCPRecordSet::ConfirmReplace()
+{
+    CDSDetailGrid* grid = GridOf(Report());
+    return !grid || !grid->GetRecordset() || grid->GetRecordset()->FieldCount() == 0 || Confirmed(26047);
+}
+
+void CStateCCPRecordSet::PrepareCopy()
+{
+    CDSObject* recordset = Selection()->GetAt(0);
+    if (!recordset)
+        throw KXReuse::CKXException(QStringLiteral("There is no recordset to copy."));
+    recordset->Save(Child(ScratchGrid().Get(), u"Recordset").Get(), true);
+}
+
+void CStateCCPRecordSet::CaptureEngineObjects() { Check(Child(ScratchGrid().Get(), u"Recordset")->AddToCapture()); }
+
+void CStateCCPRecordSet::RestoreEngineObjects(const BYTE*, LONG)
+{
+    Check(Child(ScratchGrid().Get(), u"Recordset")->TakeRestoredText());
+}
+
+void CStateCCPRecordSet::CreateDesignObjects()
+{
+    CDSRecordset* recordset = RequiredGrid(Report())->GetRecordset();
+    recordset->LoadWithLinks(Child(ScratchGrid().Get(), u"Recordset").Get(), true);
+    Controller()->NotifyChange(kChangeChildObjects, recordset);
+}
+
+bool CStateCCPRecordSet::CanPasteHere(long) { return Report()->DetailGrid() != nullptr; }
+
+void CStateCCPField::PrepareCopy()
+{
+    ComPtr<KXEngine::IEngineCollection> fields =
+        Collection(Child(ScratchGrid().Get(), u"Recordset").Get(), u"Fields");
+    for (CDSObject* field : Selection()->Objects()) {
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(fields->Add(item.GetAddressOf()));
+        field->Save(item.Get(), true);
+    }
+}
+
+void CStateCCPField::CaptureEngineObjects()
+{
+    for (const ComPtr<KXEngine::IEngineObject>& field :
+         Items(Collection(Child(ScratchGrid().Get(), u"Recordset").Get(), u"Fields").Get()))
+        Check(field->AddToCapture());
+}
+
+void CStateCCPField::RestoreEngineObjects(const BYTE*, LONG)
+{
+    ComPtr<KXEngine::IEngineCollection> fields =
+        Collection(Child(ScratchGrid().Get(), u"Recordset").Get(), u"Fields");
+    do {
+        ComPtr<KXEngine::IEngineObject> item;
+        Check(fields->Add(item.GetAddressOf()));
+        Check(item->TakeRestoredText());
+    } while (!IsRestoreAtEnd());
+}
+
+void CStateCCPField::CreateDesignObjects()
+{
+    CDSRecordset* recordset = RequiredGrid(Report())->GetRecordset();
+    for (const ComPtr<KXEngine::IEngineObject>& engine :
+         Items(Collection(Child(ScratchGrid().Get(), u"Recordset").Get(), u"Fields").Get())) {
+        const QString name = EngineName(engine.Get());
+        const bool keep = !name.isEmpty() && Report()->IsFieldNameUnique(name);
+        CDSField* field = recordset->AddField();
+        field->LoadWithLinks(engine.Get(), true);
+        if (!keep)
+            field->SetName(Report()->MakeFieldName());
+        Controller()->NotifyChange(kChangeObjectName, field);
+        field->Select(false);
+        RecordAdded(field);
+    }
+}
+
+bool CStateCCPField::CanPasteHere(long) { return Report()->DetailGrid() != nullptr; }
+
+// ---- cross-tab
+
+void CStateCCCrossTab::PrepareCopy()
+{
+    CDSObject* crossTab = Selection()->GetAt(0);
+    if (!crossTab)
+        throw KXReuse::CKXException(QStringLiteral("There is no cross-tab setting to copy."));
+    ComPtr<KXEngine::IEngineObject> grid = ScratchGrid();
+    Check(grid->PutBool(u"IsCrossTab", VARIANT_TRUE));
+    crossTab->Save(Child(grid.Get(), u"CrossTab").Get(), true);
+}
+
+void CStateCCCrossTab::CaptureEngineObjects() { Check(Child(ScratchGrid().Get(), u"CrossTab")->AddToCapture()); }
+
+void CStateCCCrossTab::RestoreEngineObjects(const BYTE*, LONG)
+{
+    ComPtr<KXEngine::IEngineObject> grid = ScratchGrid();
+    Check(grid->PutBool(u"IsCrossTab", VARIANT_TRUE));
+    Check(Child(grid.Get(), u"CrossTab")->TakeRestoredText());
+}
+
+void CStateCCCrossTab::CreateDesignObjects()
+{
+    CDSObject* crossTab = RequiredGrid(Report())->GetCrossTab();
+    if (!crossTab)
+        return;
+    crossTab->LoadWithLinks(Child(ScratchGrid().Get(), u"CrossTab").Get(), true);
+    // Nothing is recorded: a cross-tab paste cannot be undone.
+    Controller()->NotifyChange(kChangeChildObjects, crossTab);
+}
+
+bool CStateCCCrossTab::CanPasteHere(long)
+{
+    CDSDetailGrid* grid = GridOf(Report());
+    return grid && grid->GetIsCrossTab();
 }
 
 } // namespace KXDesign::KXCopyCutPaste

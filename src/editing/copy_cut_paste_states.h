@@ -75,4 +75,58 @@ public:
     void CreateDesignObjects() override;
 };
 
+class CStateCCPDetailGrid : public CCopyCutPasteStateBase {
+public:
+    using CCopyCutPasteStateBase::CCopyCutPasteStateBase;
+    void RecordReplaced() override;
+    bool ConfirmReplace() override;
+    void PrepareCopy() override;
+    void CaptureEngineObjects() override;
+    void RestoreEngineObjects(const BYTE* data, LONG length) override;
+    void CreateDesignObjects() override;
+};
+
+class CStateCCPColumn : public CCopyCutPasteStateBase {
+public:
+    using CCopyCutPasteStateBase::CCopyCutPasteStateBase;
+    void RecordReplaced() override;
+    void PrepareCopy() override;
+    void CaptureEngineObjects() override;
+    void RestoreEngineObjects(const BYTE* data, LONG length) override;
+    void CreateDesignObjects() override;
+    bool CanPasteHere(long kind) override;
+};
+
+class CStateCCPRecordSet : public CCopyCutPasteStateBase {
+public:
+    using CCopyCutPasteStateBase::CCopyCutPasteStateBase;
+    void RecordReplaced() override;
+    bool ConfirmReplace() override;
+    void PrepareCopy() override;
+    void CaptureEngineObjects() override;
+    void RestoreEngineObjects(const BYTE* data, LONG length) override;
+    void CreateDesignObjects() override;
+    bool CanPasteHere(long kind) override;
+};
+
+class CStateCCPField : public CCopyCutPasteStateBase {
+public:
+    using CCopyCutPasteStateBase::CCopyCutPasteStateBase;
+    void PrepareCopy() override;
+    void CaptureEngineObjects() override;
+    void RestoreEngineObjects(const BYTE* data, LONG length) override;
+    void CreateDesignObjects() override;
+    bool CanPasteHere(long kind) override;
+};
+
+class CStateCCCrossTab : public CCopyCutPasteStateBase {
+public:
+    using CCopyCutPasteStateBase::CCopyCutPasteStateBase;
+    void PrepareCopy() override;
+    void CaptureEngineObjects() override;
+    void RestoreEngineObjects(const BYTE* data, LONG length) override;
+    void CreateDesignObjects() override;
+    bool CanPasteHere(long kind) override;
+};
+
 } // namespace KXDesign::KXCopyCutPaste

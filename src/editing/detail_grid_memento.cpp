@@ -22,10 +22,6 @@ void CDetailGridMemento::Apply(CKXDesigner* designer)
     CDSObject* grid = FindRecordObject(designer, MakePath(PathKind::DetailGrid), "detail grid record");
     if (report == nullptr || grid == nullptr)
         return;
-    if constexpr (!ModelCalls::CanInsertDetailGrid()) {
-        qDebug("detail grid record: the report cannot replace its grid; nothing done");
-        return;
-    }
     CMementoText text;
     text.Capture(grid, true);
     std::vector<AttachmentRecord> links;

@@ -195,23 +195,4 @@ void CDSKeptObject::Delete()
     }
 }
 
-CDSParameter::CDSParameter(CDSObject* owner, CKXDesigner* designer)
-    : CDSKeptObject(owner, designer, TypeCode::Parameter, PathKind::Parameter, QStringLiteral("Parameter"), 322, 23018),
-      CObjectAttacher(this)
-{
-}
-
-CDSParameter::~CDSParameter() { NotifyGone(); }
-
-void CDSParameter::CollectAttachmentRecords(std::vector<AttachmentRecord>& records)
-{
-    records.push_back(MakeAttachmentRecord(*this));
-}
-
-bool CDSParameter::IsNameUnique(const QString& name) const
-{
-    const CDSReport* report = GetReport();
-    return report == nullptr || report->IsParameterNameUnique(name);
-}
-
 } // namespace KXDesign

@@ -47,14 +47,4 @@ private:
     QByteArray m_text;
 };
 
-// A report parameter: referenced by name from other objects.
-class CDSParameter : public CDSKeptObject, public CObjectAttacher {
-public:
-    CDSParameter(CDSObject* owner, CKXDesigner* designer);
-    ~CDSParameter() override;
-    void CollectAttachmentRecords(std::vector<AttachmentRecord>& records) override;
-    bool IsNameUnique(const QString& name) const override;
-    int GetDragKind() const override { return kDragParameter; }
-};
-
 } // namespace KXDesign

@@ -4,10 +4,20 @@
 #include "model/control.h"
 #include "model/control_factory.h"
 
+#include "model/column.h"
+#include "model/column_content.h"
+#include "model/column_title.h"
+#include "model/detail_grid.h"
+#include "model/group.h"
+#include "model/group_footer.h"
+#include "model/group_header.h"
 #include "model/float_section.h"
+#include "model/recordset.h"
+#include "model/image_list.h"
 #include "model/kept_object.h"
 #include "model/page_footer.h"
 #include "model/page_header.h"
+#include "model/parameter.h"
 #include "model/report_footer.h"
 #include "model/report_header.h"
 #include "platform/com/ole_picture.h"
@@ -138,14 +148,12 @@ std::unique_ptr<CDSObject> MakeSection(CDSReport* report, int32_t kind)
 
 std::unique_ptr<CDSObject> MakeImageList(CDSReport* report)
 {
-    return std::make_unique<CDSKeptObject>(report, report->GetDesigner(), TypeCode::ImageList, PathKind::ImageList,
-                                           QStringLiteral("ImageList"), 0, 0);
+    return std::make_unique<CDSImageList>(report, report->GetDesigner());
 }
 
 std::unique_ptr<CDSObject> MakeDetailGrid(CDSReport* report)
 {
-    return std::make_unique<CDSKeptObject>(report, report->GetDesigner(), TypeCode::DetailGrid,
-                                           PathKind::DetailGrid, QStringLiteral("DetailGrid"), 300, 23007);
+    return std::make_unique<CDSDetailGrid>(report, report->GetDesigner());
 }
 
 template <class List>
@@ -413,8 +421,8 @@ void CDSReport::ConvertUnits(int32_t from, int32_t to, bool own)
         m_gridRowsPerUnit = int16_t(Bound(TruncToInt(ConvertUnit(m_gridRowsPerUnit, to, from) + 0.5), kGridMin, kGridMax));
     }
     // Each band converts its own measures and its controls.
-    if (m_detailGrid)
-        m_detailGrid->OnMetricsChanged();
+    if (auto* grid = dynamic_cast<CDSDetailGrid*>(m_detailGrid.get()))
+        grid->ConvertUnits(from, to);
     auto convert = [from, to](CDSObject* band) {
         if (auto* section = dynamic_cast<CDSSection*>(band))
             section->ConvertUnits(from, to);
@@ -756,8 +764,8 @@ void CDSReport::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
     }
 
     if (m_detailGrid && engineReport) {
-        ComPtr<KXEngine::IEngineObject> grid;
-        if (SUCCEEDED(engineReport->GetDetailGrid(grid.GetAddressOf())) && grid)
+        // The engine adds its grid when it has none.
+        if (ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(engineReport.Get()))
             m_detailGrid->Save(grid.Get(), full);
     }
     if (!IsFloatSectionEmpty())
@@ -782,8 +790,30 @@ void CDSReport::ForEachInSection(CDSObject* section, ObjectVisitor visitor, void
 void CDSReport::ForEachObject(ObjectVisitor visitor, void* argument)
 {
     visitor(this, argument);
-    if (m_detailGrid)
-        visitor(m_detailGrid.get(), argument);
+    if (auto* grid = dynamic_cast<CDSDetailGrid*>(m_detailGrid.get())) {
+        visitor(grid, argument);
+        // The rows with the controls of their free cells.
+        for (CDSSection* row :
+             {static_cast<CDSSection*>(grid->GetContent()), static_cast<CDSSection*>(grid->GetTitle())}) {
+            visitor(row, argument);
+            for (int i = 0; i < row->GetCellCount(); ++i) {
+                CDSBandCell* cell = row->GetCell(i);
+                for (int k = 0; cell && cell->IsFreeCell() && k < cell->GetControlCount(); ++k)
+                    visitor(cell->GetControl(k), argument);
+            }
+        }
+        // Each group, then the controls of its header and footer cells.
+        for (const auto& group : grid->Groups()) {
+            visitor(group.get(), argument);
+            for (CDSSection* section : {static_cast<CDSSection*>(group->GetHeader()),
+                                        static_cast<CDSSection*>(group->GetFooter())})
+                for (int i = 0; i < section->GetCellCount(); ++i) {
+                    CDSBandCell* cell = section->GetCell(i);
+                    for (int k = 0; cell && k < cell->GetControlCount(); ++k)
+                        visitor(cell->GetControl(k), argument);
+                }
+        }
+    }
     if (m_pageHeader)
         ForEachInSection(m_pageHeader.get(), visitor, argument);
     if (m_pageFooter)
@@ -796,8 +826,20 @@ void CDSReport::ForEachObject(ObjectVisitor visitor, void* argument)
         ForEachInSection(m_floatSection.get(), visitor, argument);
 }
 
-void CDSReport::ForEachColumn(ObjectVisitor, void*) {}
-void CDSReport::ForEachField(ObjectVisitor, void*) {}
+void CDSReport::ForEachColumn(ObjectVisitor visitor, void* argument)
+{
+    // The title row's cells: a leaf answers its column's name, a group its own.
+    if (auto* grid = dynamic_cast<CDSDetailGrid*>(m_detailGrid.get()))
+        for (int i = 0; i < grid->GetTitle()->GetCellCount(); ++i)
+            visitor(grid->GetTitle()->GetCell(i), argument);
+}
+
+void CDSReport::ForEachField(ObjectVisitor visitor, void* argument)
+{
+    if (auto* grid = dynamic_cast<CDSDetailGrid*>(m_detailGrid.get()))
+        for (const auto& field : grid->GetRecordset()->Fields())
+            visitor(field.get(), argument);
+}
 
 void CDSReport::ForEachParameter(ObjectVisitor visitor, void* argument)
 {
@@ -823,8 +865,17 @@ bool CDSReport::HasControlContainer() const
         return false;
     if (!m_reportHeaders.empty() || !m_reportFooters.empty() || m_pageHeader || m_pageFooter)
         return true;
-    // A detail grid counts only through its groups and free cells, which the
-    // model of the grid answers; a grid kept as engine text has none of them.
+    // A detail grid counts through its groups and the free cells of its rows.
+    const auto* grid = dynamic_cast<const CDSDetailGrid*>(m_detailGrid.get());
+    if (grid == nullptr)
+        return false;
+    if (grid->GetGroupCount() > 0)
+        return true;
+    for (const CDSSection* row : {static_cast<const CDSSection*>(grid->GetContent()),
+                                  static_cast<const CDSSection*>(grid->GetTitle())})
+        for (int i = 0; i < row->GetCellCount(); ++i)
+            if (const CDSBandCell* cell = row->GetCell(i); cell && cell->IsFreeCell())
+                return true;
     return false;
 }
 
@@ -938,18 +989,8 @@ CDSObject* CDSReport::FindFieldByName(const QString& name)
 
 CDSObject* CDSReport::FindColumnByName(const QString& name)
 {
-    struct Find {
-        const QString* name;
-        CDSObject* found = nullptr;
-    } find{&name};
-    ForEachColumn(
-        [](CDSObject* column, void* argument) {
-            auto* f = static_cast<Find*>(argument);
-            if (!f->found && column->GetName().compare(*f->name, Qt::CaseInsensitive) == 0)
-                f->found = column;
-        },
-        &find);
-    return find.found;
+    auto* grid = dynamic_cast<CDSDetailGrid*>(m_detailGrid.get());
+    return grid ? grid->FindColumnByName(name) : nullptr;
 }
 
 QString CDSReport::MakeUniqueName(const QString& prefix)
@@ -959,7 +1000,12 @@ QString CDSReport::MakeUniqueName(const QString& prefix)
     return prefix + QString::number(scan.largest + 1);
 }
 
-bool CDSReport::IsColumnNameUnique(const QString& name) { return FindColumnByName(name) == nullptr; }
+bool CDSReport::IsColumnNameUnique(const QString& name)
+{
+    NameScan scan{&name};
+    ForEachColumn(ScanName, &scan);
+    return !scan.found;
+}
 
 bool CDSReport::IsFieldNameUnique(const QString& name) { return FindFieldByName(name) == nullptr; }
 
@@ -1077,6 +1123,22 @@ void CDSReport::DeletePageHeader()
 {
     BeginLayoutChange();
     m_pageHeader.reset();
+    EndLayoutChange();
+}
+
+CDSObject* CDSReport::InsertDetailGrid()
+{
+    BeginLayoutChange();
+    m_detailGrid.reset();
+    m_detailGrid = MakeDetailGrid(this);
+    EndLayoutChange();
+    return m_detailGrid.get();
+}
+
+void CDSReport::DeleteDetailGrid()
+{
+    BeginLayoutChange();
+    m_detailGrid.reset();
     EndLayoutChange();
 }
 

@@ -237,6 +237,9 @@ public:
     void DeleteReportFooter(CDSObject* footer);
     void DeletePageHeader();
     void DeletePageFooter();
+    // A new empty detail grid in place of the current one.
+    CDSObject* InsertDetailGrid();
+    void DeleteDetailGrid();
     CDSObject* AddParameter();
     void MoveParameter(CDSObject* parameter, int index);
     void DeleteParameter(CDSObject* parameter);

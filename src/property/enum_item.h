@@ -19,5 +19,10 @@ struct CEnumItem {
 const CEnumItem* FindEnumItem(const std::vector<CEnumItem>& items, int32_t value);
 // The native display text of the first item with the value; empty when none has it.
 QString EnumDisplayText(const std::vector<CEnumItem>& items, int32_t value);
+// The text of an enumerated value: the native display text when native, else
+// the English name; empty when no item has the value.
+QString EnumItemText(const std::vector<CEnumItem>& items, int32_t value, bool native);
+// The text of one item.
+QString EnumItemText(const CEnumItem& item, bool native);
 
 } // namespace KXDesign::KXProperty

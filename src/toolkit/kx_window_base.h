@@ -183,6 +183,9 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    // Tab and Backtab are keys of the window, as on a window outside a dialog;
+    // the focus never moves on by itself.
+    bool focusNextPrevChild(bool) override { return false; }
 
 private:
     static LRESULT StaticWindowProc(CKXWindowBase* window, UINT message, WPARAM wParam, LPARAM lParam);

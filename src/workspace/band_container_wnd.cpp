@@ -1,10 +1,20 @@
 #include "workspace/band_container_wnd.h"
 
+#include "editing/column_insertion.h"
 #include "editing/section_height_memento.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
 #include "model/band_object.h"
+#include "model/column.h"
+#include "model/column_content.h"
+#include "model/column_content_cell.h"
+#include "model/column_title.h"
+#include "model/column_title_cell.h"
 #include "model/control.h"
+#include "model/detail_grid.h"
+#include "model/group.h"
+#include "model/group_footer.h"
+#include "model/group_header.h"
 #include "model/report.h"
 #include "model/section.h"
 #include "platform/gdi/gdi.h"
@@ -14,6 +24,7 @@
 #include "toolkit/panel_painters.h"
 #include "toolkit/pictures.h"
 #include "workspace/design_controller.h"
+#include "workspace/detail_grid_tool_bar.h"
 #include "workspace/drag_tracker.h"
 #include "workspace/kx_designer.h"
 #include "workspace/layout_panel_wnd.h"
@@ -52,6 +63,16 @@ bool IsOwnedBy(const CDSObject* object, const CDSObject* owner)
 // Zones are kHitZoneWidth wide, centred on the edge.
 bool InZone(int value, int edge) { return value >= edge - kHitZoneWidth / 2 && value < edge + kHitZoneWidth / 2; }
 
+// The grid's top border in pixels: at least 1 while shown.
+int32_t TopBorderPixels(const CDSDetailGrid& grid)
+{
+    if ((grid.GetBorderStyles() & kBorderTop) == 0)
+        return 0;
+    return std::max(1, int(grid.GetBorderWidth() + 0.5f));
+}
+
+CDSGroup* GroupAt(const CDSDetailGrid& grid, int index) { return dynamic_cast<CDSGroup*>(grid.GetGroup(index)); }
+
 } // namespace
 
 CBandContainerWnd::CBandContainerWnd(CKXDesigner* designer, CLayoutPanelWnd* panel)
@@ -68,6 +89,10 @@ CBandContainerWnd::~CBandContainerWnd()
         m_designer->SetViewHost(nullptr);
     m_autoScrollTimer.stop();
     delete m_tooltip;
+    // Gone before this object: a typed column number is dropped, not applied.
+    if (m_columnBox)
+        m_columnBox->setModified(false);
+    delete m_toolbar;
 }
 
 void CBandContainerWnd::OnCreate()
@@ -75,8 +100,24 @@ void CBandContainerWnd::OnCreate()
     m_tooltip = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     m_tooltip->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_tooltip->setMargin(2);
+    CreateDetailGridToolbar();
     if (m_designer)
         m_designer->SetViewHost(this);
+}
+
+void CBandContainerWnd::CreateDetailGridToolbar()
+{
+    m_toolbar = new CDetailGridToolBar(
+        this, [this](UINT command) { OnToolbarCommand(command); }, [this](int index) { GoToColumn(index); });
+    m_columnBox = m_toolbar->GetColumnBox();
+    m_toolbar->hide();
+    UpdateDBButton();
+}
+
+CDSDetailGrid* CBandContainerWnd::Grid() const
+{
+    CDSReport* report = Report();
+    return report ? dynamic_cast<CDSDetailGrid*>(report->DetailGrid()) : nullptr;
 }
 
 void CBandContainerWnd::OnDestroy()
@@ -109,8 +150,20 @@ void CBandContainerWnd::BuildBandList()
     append(report->PageHeader());
     for (const auto& header : report->ReportHeaders())
         append(header.get());
-    // The grid's own rows and group sections come with the detail grid band.
-    append(report->DetailGrid());
+    if (CDSDetailGrid* grid = Grid()) {
+        // The strip holds the toolbar.
+        if (m_toolbar)
+            grid->SetTitleHeight(m_toolbar->height() + kDetailGridTitleExtra);
+        append(grid);
+        append(grid->GetTitle());
+        for (int i = 0; i < grid->GetGroupCount(); ++i)
+            if (CDSGroup* group = GroupAt(*grid, i))
+                append(group->GetHeader());
+        append(grid->GetContent());
+        for (int i = grid->GetGroupCount() - 1; i >= 0; --i)
+            if (CDSGroup* group = GroupAt(*grid, i))
+                append(group->GetFooter());
+    }
     for (const auto& footer : report->ReportFooters())
         append(footer.get());
     append(report->PageFooter());
@@ -121,6 +174,7 @@ void CBandContainerWnd::BuildBandList()
     for (CDSBandObject* band : m_bands)
         if (CDSSection* section = AsSection(band))
             section->UpdateLayout();
+    UpdateDBButton();
     RelayoutBands();
 }
 
@@ -165,10 +219,34 @@ void CBandContainerWnd::LayoutPageView(int32_t& y)
             y += band->GetHeight();
         }
     m_detailGridTop = y;
-    CDSBandObject* grid = dynamic_cast<CDSBandObject*>(report->DetailGrid());
+    CDSDetailGrid* grid = Grid();
     if (grid) {
-        grid->MoveTo(y);
-        y += grid->GetHeight();
+        auto place = [&y](CDSBandObject* band) {
+            if (band == nullptr)
+                return;
+            band->MoveTo(y);
+            y += band->GetHeight();
+        };
+        y += TopBorderPixels(*grid);
+        CDSColumnTitle* title = grid->GetTitle();
+        const bool titleAfterHeaders = grid->GetGroupCount() == 1 && title &&
+                                       title->RepeatStyle() == kRepeatOnGroupHeader;
+        if (!titleAfterHeaders)
+            place(title);
+        for (int i = 0; i < grid->GetGroupCount(); ++i)
+            if (CDSGroup* group = GroupAt(*grid, i))
+                place(group->GetHeader());
+        if (titleAfterHeaders)
+            place(title);
+        place(grid->GetContent());
+        for (int i = grid->GetGroupCount() - 1; i >= 0; --i)
+            if (CDSGroup* group = GroupAt(*grid, i))
+                place(group->GetFooter());
+        const int x = report->LeftMargin().pixels + grid->GetLeftBorderWidthPixels();
+        PlaceDetailGridToolbar(x, y);
+        // The column ruler goes below the toolbar.
+        m_columnRulerTop = y + (m_toolbar && !m_toolbar->isHidden() ? m_toolbar->height() : 0);
+        grid->MoveTo(m_columnRulerTop);
     }
     if (auto* footer = dynamic_cast<CDSBandObject*>(report->PageFooter()))
         footer->MoveTo(bottomLine);
@@ -199,7 +277,7 @@ void CBandContainerWnd::RelayoutBands()
     const bool page = IsPageView();
     const bool floatShown = m_designer->GetViewFloatSection();
     CDSObject* floating = report->FloatSection();
-    CDSObject* grid = report->DetailGrid();
+    CDSDetailGrid* grid = Grid();
     int width = 0;
     int height = 0;
     if (!page) {
@@ -215,10 +293,18 @@ void CBandContainerWnd::RelayoutBands()
         }
         width = report->PrintableWidth();
         height = y + kContainerBottomStrip;
+        if (grid) {
+            const int toolbarHeight = m_toolbar ? m_toolbar->height() : 0;
+            PlaceDetailGridToolbar(kDetailGridToolbarX,
+                                   m_detailGridTop + (grid->GetTitleHeight() - toolbarHeight) / 2);
+            m_columnRulerTop = m_detailGridTop + grid->GetTitleHeight();
+        }
     } else {
         if (floatShown) {
             if (auto* band = dynamic_cast<CDSBandObject*>(floating))
                 band->MoveTo(0);
+            if (grid)
+                grid->MoveTo(m_columnRulerTop);
         } else {
             int32_t y = 0;
             LayoutPageView(y);
@@ -235,6 +321,10 @@ void CBandContainerWnd::RelayoutBands()
         const bool wanted = floatShown ? band == floating : band != floating;
         section->setVisible(wanted && section->IsExpanded());
     }
+    if (grid == nullptr || !IsDetailGridToolbarWanted())
+        PlaceDetailGridToolbar(0, 0);
+    if (QWidget* ruler = grid ? grid->GetColumnRuler() : nullptr; ruler && floatShown)
+        ruler->hide();
     const int x = m_panel ? -m_panel->GetScrollPos(KXReuse::SB_HORZ) : 0;
     const int y = m_panel ? -m_panel->GetScrollPos(KXReuse::SB_VERT) : 0;
     setGeometry(x, y, std::max(0, width), std::max(0, height));
@@ -272,7 +362,115 @@ bool CBandContainerWnd::DropExplorerObject(CDSObject* object, int screenX, int s
         if (AsSection(band) && band != report->FloatSection() &&
             DropExplorerObjectOnSection(band, object, at.x(), at.y(), testOnly))
             return true;
-    return false;
+    return DropOnColumnRuler(object, at, testOnly);
+}
+
+QRect CBandContainerWnd::GetColumnRulerStrip() const
+{
+    CDSDetailGrid* grid = Grid();
+    CDSReport* report = Report();
+    if (grid == nullptr || report == nullptr || (Options() & kxdoShowDetailGridColumnRuler) == 0)
+        return {};
+    if (IsPageView()) {
+        if (m_designer->GetViewFloatSection())
+            return {};
+        const int left = report->LeftMargin().pixels;
+        const int right = width() - report->RightMargin().pixels;
+        return QRect(left, m_columnRulerTop, std::max(0, right - left), kColumnRulerHeight);
+    }
+    if (!grid->GetExpanded())
+        return {};
+    return QRect(0, m_columnRulerTop, width(), kColumnRulerHeight);
+}
+
+bool CBandContainerWnd::DropOnColumnRuler(CDSObject* object, QPoint at, bool testOnly)
+{
+    CDSDetailGrid* grid = Grid();
+    if (grid == nullptr || object->GetDragKind() != kDragField || !GetColumnRulerStrip().contains(at))
+        return false;
+    if (testOnly)
+        return true;
+    const QString name = object->GetName();
+    CDSColumn* column = KXUndoRedo::InsertColumnWithUndo(grid);
+    if (column == nullptr)
+        return false;
+    if (CDSColumnContentCell* content = column->GetContentCell())
+        content->SetDataField(name);
+    if (CDSColumnTitleCell* title = column->GetTitleCell())
+        title->SetText(name);
+    grid->InvalidateAll();
+    // The insertion scrolled the grid to the new column: the box follows.
+    GoToColumn(grid->GetCurrentColumn());
+    if (CDesignController* controller = m_designer->GetController())
+        controller->NotifyChange(kChangePropertyValues, column);
+    m_designer->SetDirty(true);
+    m_designer->SetPreviewStale(true);
+    return true;
+}
+
+// ---- the detail-grid toolbar
+
+bool CBandContainerWnd::IsDetailGridToolbarWanted() const
+{
+    return m_toolbar && Grid() && (Options() & kxdoShowDetailGridToolbar) != 0 && m_designer &&
+           !m_designer->GetViewFloatSection();
+}
+
+void CBandContainerWnd::PlaceDetailGridToolbar(int x, int y)
+{
+    if (m_toolbar == nullptr)
+        return;
+    if (!IsDetailGridToolbarWanted()) {
+        m_toolbar->hide();
+        return;
+    }
+    m_toolbar->move(x, y);
+    m_toolbar->raise();
+    m_toolbar->show();
+    if (CDSDetailGrid* grid = Grid(); grid && m_columnBox && !m_columnBox->hasFocus())
+        m_columnBox->ShowIndex(grid->GetCurrentColumn());
+}
+
+void CBandContainerWnd::GoToColumn(int index)
+{
+    CDSDetailGrid* grid = Grid();
+    if (grid == nullptr)
+        return;
+    if (index != grid->GetCurrentColumn())
+        grid->SetCurrentColumn(index);
+    if (m_columnBox)
+        m_columnBox->ShowIndex(grid->GetCurrentColumn());
+}
+
+void CBandContainerWnd::UpdateDBButton()
+{
+    if (m_toolbar == nullptr)
+        return;
+    if (QAction* button = m_toolbar->GetButton(kCmdDatabase))
+        button->setEnabled((Options() & kxdoCanModifyDBSettings) != 0);
+}
+
+void CBandContainerWnd::OnToolbarCommand(UINT command)
+{
+    CDSDetailGrid* grid = Grid();
+    const int current = grid ? grid->GetCurrentColumn() : 0;
+    long action = 0;
+    switch (command) {
+    case kCmdFirstColumn: GoToColumn(0); return;
+    case kCmdPrevColumn: GoToColumn(current - 1); return;
+    case kCmdNextColumn: GoToColumn(current + 1); return;
+    case kCmdLastColumn: GoToColumn(kLastColumnIndex); return;
+    case kCmdDatabase: action = kActionSetupDBQuery; break;
+    case kCmdAutoGenFields: action = kActionAutoGenField; break;
+    case kCmdAutoGenColumns: action = kActionAutoGenColumn; break;
+    case kCmdFieldCollection: action = kActionFieldCollection; break;
+    case kCmdColumnCollection: action = kActionColumnCollection; break;
+    case kCmdGroupCollection: action = kActionGroupCollection; break;
+    case kCmdColumnTitleLayout: action = kActionColumnTitleLayout; break;
+    default: return;
+    }
+    if (m_designer)
+        m_designer->DoAction(action);
 }
 
 // ---- invalidation, focus
@@ -730,6 +928,11 @@ void CBandContainerWnd::EraseBackground(HDC__* dc)
     } else {
         KXReuse::FillSolidColorRect(dc, client, GetSysColor(COLOR_WINDOW));
     }
+    if (m_toolbar && !m_toolbar->isHidden()) {
+        const QRect area = m_toolbar->geometry();
+        KXReuse::FillPanelGradientRect(dc, RECT{area.left(), area.top(), area.left() + area.width(),
+                                                area.top() + area.height()});
+    }
 }
 
 void CBandContainerWnd::DrawPageLines(HDC__* dc)
@@ -777,7 +980,43 @@ void CBandContainerWnd::DrawPageLines(HDC__* dc)
         SelectObject(dc, old);
         DeleteObject(pen);
     }
+    if (!m_designer->GetViewFloatSection())
+        DrawGridBorders(dc);
     SetBkMode(dc, oldMode);
+}
+
+void CBandContainerWnd::DrawGridBorders(HDC__* dc)
+{
+    CDSDetailGrid* grid = Grid();
+    CDSReport* report = Report();
+    if (grid == nullptr || report == nullptr || !(grid->GetBorderWidth() > 0.0f))
+        return;
+    const int32_t styles = grid->GetBorderStyles();
+    const int penWidth = std::max(1, int(grid->GetBorderWidth() + 0.5f));
+    const int half = penWidth / 2;
+    COLORREF color = 0;
+    if (FAILED(OleTranslateColor(grid->GetBorderColor(), nullptr, &color)))
+        color = 0;
+    const int left = report->LeftMargin().pixels;
+    const int right = width() - report->RightMargin().pixels;
+    const int top = m_detailGridTop;
+    const int bottom = m_detailGridBottom;
+    HPEN pen = CreatePen(PS_SOLID, penWidth, color);
+    HPEN old = SelectObject(dc, pen);
+    auto line = [dc](int x1, int y1, int x2, int y2) {
+        MoveToEx(dc, x1, y1, nullptr);
+        LineTo(dc, x2, y2);
+    };
+    if (styles & kBorderTop)
+        line(left, top + half, right, top + half);
+    if (styles & kBorderBottom)
+        line(left, bottom - half, right, bottom - half);
+    if (styles & kBorderLeft)
+        line(left + half, top, left + half, bottom);
+    if (styles & kBorderRight)
+        line(right - half, top, right - half, bottom);
+    SelectObject(dc, old);
+    DeleteObject(pen);
 }
 
 void CBandContainerWnd::PaintContent(HDC__* dc)

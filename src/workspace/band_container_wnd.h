@@ -19,9 +19,12 @@ class QWidget;
 namespace KXDesign {
 
 class CDSBandObject;
+class CDSDetailGrid;
 class CDSObject;
 class CDSSection;
 class CKXDesigner;
+class CColumnNumberBox;
+class CDetailGridToolBar;
 class CLayoutPanelWnd;
 
 class IBandContainer {
@@ -69,6 +72,16 @@ inline constexpr int kContainerBottomStrip = 3;
 inline constexpr COLORREF kSectionLineColor = 0xE0E0E0;
 inline constexpr UINT kObjectToolId = 10003;
 inline constexpr int kDetailGridToolbarX = 90;
+// The grid's title strip is the toolbar's height plus this.
+inline constexpr int kDetailGridTitleExtra = 2;
+// Action codes of the toolbar's grid commands.
+inline constexpr long kActionSetupDBQuery = 302;
+inline constexpr long kActionAutoGenField = 203;
+inline constexpr long kActionAutoGenColumn = 202;
+inline constexpr long kActionFieldCollection = 306;
+inline constexpr long kActionColumnCollection = 305;
+inline constexpr long kActionGroupCollection = 304;
+inline constexpr long kActionColumnTitleLayout = 307;
 
 // CBandContainerWnd: the window as large as the whole design that holds the
 // section windows of the bands. It lays the bands out for normal and page
@@ -92,6 +105,18 @@ public:
 
     int32_t GetDetailGridTop() const { return m_detailGridTop; }
     int32_t GetDetailGridBottom() const { return m_detailGridBottom; }
+
+    // The detail-grid toolbar and its column number box.
+    CDetailGridToolBar* GetDetailGridToolbar() const { return m_toolbar; }
+    CColumnNumberBox* GetColumnNumberBox() const { return m_columnBox; }
+    // Makes the column the grid's current (first shown) one and shows it in the box.
+    void GoToColumn(int index);
+    // The database button follows kxdoCanModifyDBSettings.
+    void UpdateDBButton() override;
+    // A toolbar button's command.
+    void OnToolbarCommand(UINT command);
+    // The grid's column ruler band in container coordinates; empty without one.
+    QRect GetColumnRulerStrip() const;
     // Tracking state.
     int32_t GetTrackingMargin() const { return m_trackingMargin; }
     CDSSection* GetResizingBand() const { return m_resizingBand; }
@@ -159,6 +184,14 @@ private:
     void ScrollKey(UINT keyFlags, UINT virtualKey);
     void LayoutPageView(int32_t& floatingHeight);
     void DrawPageLines(HDC__* dc);
+    // The grid's border lines along its area in page design view.
+    void DrawGridBorders(HDC__* dc);
+    CDSDetailGrid* Grid() const;
+    void CreateDetailGridToolbar();
+    // Places the toolbar at (x, y) and shows it when the options allow.
+    void PlaceDetailGridToolbar(int x, int y);
+    bool IsDetailGridToolbarWanted() const;
+    bool DropOnColumnRuler(CDSObject* object, QPoint at, bool testOnly);
 
     // Fields in their order.
     CDSObject* m_hoveredObject = nullptr;
@@ -172,8 +205,13 @@ private:
     CLayoutPanelWnd* m_panel;
     CDSSection* m_resizingBand = nullptr;
     std::vector<CDSBandObject*> m_bands;
+    CColumnNumberBox* m_columnBox = nullptr;
+    // A child window: Qt deletes it with the container.
+    CDetailGridToolBar* m_toolbar = nullptr;
     int32_t m_detailGridTop = 0;
     int32_t m_detailGridBottom = 0;
+    // Where the layout put the column ruler band.
+    int32_t m_columnRulerTop = 0;
     // The line shown by the overlay, to erase it again.
     bool m_trackLineShown = false;
 };

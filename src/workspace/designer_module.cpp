@@ -2,6 +2,9 @@
 // library is loaded, and its registration in the registry file.
 #include "workspace/kx_designer.h"
 
+#include "editing/format_actions.h"
+#include "editing/layout_actions.h"
+
 #include "platform/com/class_factory_impl.h"
 #include "platform/com/class_registry.h"
 
@@ -42,6 +45,8 @@ KXPlatform::ClassRegistration DesignerRegistration()
 
 const bool g_registered = [] {
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
+    KXUndoRedo::RegisterLayoutActions();
+    KXUndoRedo::RegisterFormatActions();
     return true;
 }();
 

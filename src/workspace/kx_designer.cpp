@@ -1,5 +1,5 @@
 #include "workspace/kx_designer.h"
-
+#include "editing/format_actions.h"
 #include "editing/undo_manager.h"
 #include "model/object_path.h"
 #include "model/report.h"
@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include "workspace/band_container_wnd.h"
+#include "workspace/explorer_wnd.h"
 #include "workspace/layout_frame_wnd.h"
 
 #include <QKeyEvent>
@@ -45,7 +46,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
-        m_designer->RecalcLayout();
+        m_designer->OnSize();
     }
 
 private:
@@ -450,8 +451,10 @@ HRESULT CKXDesigner::put_Options(ULONG options)
     // next re-layout; none exists in this build of the workspace.
     if (changed & (kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler))
         RelayoutBands();
-    else if (changed & kxdoCanModifyDBSettings)
-        ; // the detail-grid toolbar's database button follows the bit when shown
+    else if (changed & kxdoCanModifyDBSettings) {
+        if (m_viewHost)
+            m_viewHost->UpdateDBButton();
+    }
     else
         RecalcLayout();
     FireViewChange();
@@ -662,58 +665,13 @@ HRESULT CKXDesigner::ShowOneProperty(BSTR className, BSTR propertyName, VARIANT_
                : E_FAIL;
 }
 
-// Font, colour and text settings of the selection.
-
-namespace {
-
-// The fonts of the selected objects that have one.
-std::vector<std::pair<CDSObject*, IFont*>> SelectedFonts(CSelectionSet* selection)
-{
-    std::vector<std::pair<CDSObject*, IFont*>> fonts;
-    if (!selection)
-        return fonts;
-    for (CDSObject* object : selection->Objects()) {
-        if (object && object->HasFont() && object->GetFont())
-            fonts.emplace_back(object, object->GetFont());
-    }
-    return fonts;
-}
-
-// True when every selected font has the flag.
-template <class Getter>
-VARIANT_BOOL AllFontsHave(CSelectionSet* selection, Getter getter)
-{
-    const auto fonts = SelectedFonts(selection);
-    if (fonts.empty())
-        return VARIANT_FALSE;
-    for (const auto& [object, font] : fonts) {
-        BOOL flag = FALSE;
-        (font->*getter)(&flag);
-        if (!flag)
-            return VARIANT_FALSE;
-    }
-    return VARIANT_TRUE;
-}
-
-} // namespace
+// Font, colour and text settings of the selection: the format actions.
 
 HRESULT CKXDesigner::GetObjectFontName(BSTR* name)
 {
     if (!name)
         return E_POINTER;
-    *name = nullptr;
-    QString common;
-    bool first = true;
-    for (const auto& [object, font] : SelectedFonts(m_controller->GetSelectionSet())) {
-        CComBSTR text;
-        font->get_Name(&text);
-        if (first)
-            common = text.ToQString();
-        else if (common != text.ToQString())
-            common.clear();
-        first = false;
-    }
-    *name = SysAllocStringQ(common);
+    *name = SysAllocStringQ(KXUndoRedo::GetSelectionFontName(*m_controller));
     return S_OK;
 }
 
@@ -721,39 +679,16 @@ HRESULT CKXDesigner::GetObjectFontPoint(FLOAT* points)
 {
     if (!points)
         return E_POINTER;
-    *points = 0;
-    bool first = true;
-    for (const auto& [object, font] : SelectedFonts(m_controller->GetSelectionSet())) {
-        CY size;
-        font->get_Size(&size);
-        const FLOAT value = FLOAT(double(size.int64) / 10000.0);
-        if (first)
-            *points = value;
-        else if (*points != value)
-            *points = 0;
-        first = false;
-    }
+    *points = KXUndoRedo::GetSelectionFontPoint(*m_controller);
     return S_OK;
 }
 
 HRESULT CKXDesigner::SetObjectFontName(BSTR name)
 {
-    if (!name)
+    // A font without a name cannot be made.
+    if (!name || SysStringLen(name) == 0)
         return E_INVALIDARG;
-    auto fonts = SelectedFonts(m_controller->GetSelectionSet());
-    if (fonts.empty())
-        return S_OK;
-    auto* undo = m_controller->GetUndoManager();
-    undo->BeginMacro();
-    for (const auto& [object, font] : fonts) {
-        ComPtr<IFont> copy;
-        if (FAILED(font->Clone(copy.GetAddressOf())) || !copy)
-            continue;
-        copy->put_Name(name);
-        object->RecordPropertyChange(kRefreshAppearance);
-        object->SetFont(copy.Get());
-    }
-    undo->EndMacro();
+    KXUndoRedo::SetSelectionFontName(*m_controller, QString::fromUtf16(name, SysStringLen(name)));
     return S_OK;
 }
 
@@ -761,20 +696,7 @@ HRESULT CKXDesigner::SetObjectFontPoint(FLOAT points)
 {
     if (!(points > 0))
         return E_INVALIDARG;
-    auto fonts = SelectedFonts(m_controller->GetSelectionSet());
-    if (fonts.empty())
-        return S_OK;
-    auto* undo = m_controller->GetUndoManager();
-    undo->BeginMacro();
-    for (const auto& [object, font] : fonts) {
-        ComPtr<IFont> copy;
-        if (FAILED(font->Clone(copy.GetAddressOf())) || !copy)
-            continue;
-        copy->put_Size(CY{int64_t(double(points) * 10000.0 + 0.5)});
-        object->RecordPropertyChange(kRefreshAppearance);
-        object->SetFont(copy.Get());
-    }
-    undo->EndMacro();
+    KXUndoRedo::SetSelectionFontPoint(*m_controller, points);
     return S_OK;
 }
 
@@ -782,7 +704,7 @@ HRESULT CKXDesigner::GetObjectFontBold(VARIANT_BOOL* bold)
 {
     if (!bold)
         return E_POINTER;
-    *bold = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Bold);
+    *bold = KXUndoRedo::GetSelectionFontBold(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -790,7 +712,7 @@ HRESULT CKXDesigner::GetObjectFontItalic(VARIANT_BOOL* italic)
 {
     if (!italic)
         return E_POINTER;
-    *italic = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Italic);
+    *italic = KXUndoRedo::GetSelectionFontItalic(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -798,7 +720,7 @@ HRESULT CKXDesigner::GetObjectFontUnderline(VARIANT_BOOL* underline)
 {
     if (!underline)
         return E_POINTER;
-    *underline = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Underline);
+    *underline = KXUndoRedo::GetSelectionFontUnderline(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -806,7 +728,7 @@ HRESULT CKXDesigner::GetObjectFontStrikethrough(VARIANT_BOOL* strikethrough)
 {
     if (!strikethrough)
         return E_POINTER;
-    *strikethrough = AllFontsHave(m_controller->GetSelectionSet(), &IFont::get_Strikethrough);
+    *strikethrough = KXUndoRedo::GetSelectionFontStrikethrough(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -815,17 +737,23 @@ HRESULT CKXDesigner::IsSetObjectFontEnabled(VARIANT_BOOL* enabled)
     return IsActionEnabled(kxdaFormatFontBold, enabled);
 }
 
-// The colour and text settings belong to the format actions of the controls,
-// which the model does not hold yet.
-HRESULT CKXDesigner::SetObjectForeColor(OLE_COLOR) { return E_NOTIMPL; }
-HRESULT CKXDesigner::SetObjectBackColor(OLE_COLOR) { return E_NOTIMPL; }
+HRESULT CKXDesigner::SetObjectForeColor(OLE_COLOR colour)
+{
+    KXUndoRedo::SetSelectionForeColor(*m_controller, colour);
+    return S_OK;
+}
+
+HRESULT CKXDesigner::SetObjectBackColor(OLE_COLOR colour)
+{
+    KXUndoRedo::SetSelectionBackColor(*m_controller, colour);
+    return S_OK;
+}
 
 HRESULT CKXDesigner::IsSetObjectForeColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
-    // Disabled until the format actions register their colour tests.
-    *enabled = VARIANT_FALSE;
+    *enabled = KXUndoRedo::CanSetForeColor(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -833,8 +761,7 @@ HRESULT CKXDesigner::IsSetObjectBackColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
-    // Disabled until the format actions register their colour tests.
-    *enabled = VARIANT_FALSE;
+    *enabled = KXUndoRedo::CanSetBackColor(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -842,16 +769,16 @@ HRESULT CKXDesigner::GetObjectTextAlign(LONG* align)
 {
     if (!align)
         return E_POINTER;
-    *align = 0;
-    return E_NOTIMPL;
+    *align = KXUndoRedo::GetSelectionTextAlign(*m_controller);
+    return S_OK;
 }
 
 HRESULT CKXDesigner::GetObjectTextOrientation(LONG* orientation)
 {
     if (!orientation)
         return E_POINTER;
-    *orientation = 0;
-    return E_NOTIMPL;
+    *orientation = KXUndoRedo::GetSelectionTextOrientation(*m_controller);
+    return S_OK;
 }
 
 HRESULT CKXDesigner::GetObjectCount(LONG* count)
@@ -1350,10 +1277,6 @@ void CKXDesigner::OnCreate()
             m_selectedTab = 1;
         }
     }
-    if (!m_layoutFrame && m_window) {
-        m_layoutFrame = new CLayoutFrameWnd(this);
-        m_layoutFrame->Create(m_window, m_window->rect());
-    }
     RecalcLayout();
     ReloadCore();
     BuildTabs();
@@ -1365,9 +1288,17 @@ void CKXDesigner::OnCreate()
 
 void CKXDesigner::OnDestroy()
 {
+    if (m_explorer) {
+        m_explorer->DestroyWindow();
+        delete m_explorer.data();
+    }
     if (m_layoutFrame) {
         m_layoutFrame->DestroyWindow();
         delete m_layoutFrame.data();
+    }
+    if (m_mainSplitter) {
+        m_mainSplitter->DestroyWindow();
+        delete m_mainSplitter.data();
     }
     m_previewReport.Reset();
 }
@@ -1389,15 +1320,98 @@ void CKXDesigner::BuildTabs()
               {RECT{}, 25140, kViewModeDisplay}};
 }
 
+CExplorerWnd* CKXDesigner::GetExplorer() const { return m_explorer.data(); }
+
+QWidget* CKXDesigner::GetMainSplitter() const { return m_mainSplitter.data(); }
+
 void CKXDesigner::RecalcLayout()
 {
     if (!m_window)
         return;
+    if (!m_layoutFrame) {
+        m_layoutFrame = new CLayoutFrameWnd(this);
+        m_layoutFrame->Create(m_window, m_window->rect());
+    }
+    const bool showExplorer = (m_options & kxdoShowExplorer) != 0;
+    if (showExplorer && !m_explorer) {
+        m_explorer = new CExplorerWnd(this);
+        m_explorer->Create(m_window, QRect());
+    } else if (!showExplorer && m_explorer) {
+        m_explorer->DestroyWindow();
+        delete m_explorer.data();
+    }
+    const QRect area = m_window->rect();
+    if (m_explorer) {
+        if (!m_mainSplitter) {
+            m_mainSplitter = new KXReuse::CkxSplitterWindowT<1>();
+            m_mainSplitter->Create(m_window, area);
+        } else {
+            m_mainSplitter->setGeometry(area);
+            m_mainSplitter->show();
+        }
+        for (QWidget* pane : {static_cast<QWidget*>(m_layoutFrame.data()), static_cast<QWidget*>(m_explorer.data())}) {
+            if (pane->parentWidget() != m_mainSplitter) {
+                pane->setParent(m_mainSplitter);
+                pane->show();
+            }
+        }
+        if (m_windowLayout == kxdwlLayoutAtLeft)
+            m_mainSplitter->SetSplitterPanes(m_layoutFrame, m_explorer);
+        else
+            m_mainSplitter->SetSplitterPanes(m_explorer, m_layoutFrame);
+        if (m_report)
+            m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
+    } else {
+        if (m_layoutFrame->parentWidget() != m_window) {
+            m_layoutFrame->setParent(m_window);
+            m_layoutFrame->show();
+        }
+        if (m_mainSplitter) {
+            m_mainSplitter->DestroyWindow();
+            delete m_mainSplitter.data();
+        }
+        m_layoutFrame->setGeometry(area);
+        m_layoutFrame->show();
+    }
+    PlaceSplittersOnce();
     ReadAmbientUserMode();
-    if (m_layoutFrame)
-        m_layoutFrame->setGeometry(m_window->rect());
-    if (m_window && m_report && ((m_options & (kxdoShowExplorer | kxdoShowInspector)) != 0))
-        m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
+    if (m_hostUserMode) {
+        OnSize();
+    } else {
+        // The host is designing its own form: the control shows no children.
+        m_layoutFrame->hide();
+        if (m_explorer)
+            m_explorer->hide();
+        if (m_mainSplitter)
+            m_mainSplitter->hide();
+    }
+}
+
+void CKXDesigner::PlaceSplittersOnce()
+{
+    if (!m_window || !m_mainSplitter || m_mainSplitterPlaced)
+        return;
+    const int w = m_window->width();
+    const int h = m_window->height();
+    if (w < 51 || h < 51)
+        return;
+    // The splitter may not have laid itself out yet.
+    m_mainSplitter->setGeometry(m_window->rect());
+    m_mainSplitter->SetSplitterRect();
+    m_mainSplitter->SetSplitterPos(m_windowLayout == kxdwlLayoutAtLeft ? w * 70 / 100 : w * 30 / 100);
+    m_mainSplitterPlaced = true;
+}
+
+void CKXDesigner::OnSize()
+{
+    if (!m_window)
+        return;
+    const QRect area = m_window->rect();
+    if (m_mainSplitter)
+        m_mainSplitter->setGeometry(area);
+    else if (m_layoutFrame)
+        m_layoutFrame->setGeometry(area);
+    PlaceSplittersOnce();
 }
 
 void CKXDesigner::SetViewMode(long mode)

@@ -9,6 +9,7 @@
 
 #include "editing/undo_host.h"
 #include "platform/win/win_types.h"
+#include "toolkit/kx_splitter_window_t.h"
 #include "workspace/design_controller.h"
 
 #include <QPointer>
@@ -33,6 +34,7 @@ namespace KXDesign {
 class CDSObject;
 class CDSReport;
 class CLayoutFrameWnd;
+class CExplorerWnd;
 namespace KXProperty {
 class CPropertyCatalog;
 }
@@ -47,6 +49,8 @@ public:
     virtual void RebuildBandWindows() = 0;
     virtual void RepaintBandWindows() = 0;
     virtual void InvalidateBandContainer(bool erase) = 0;
+    // The detail-grid toolbar's database button follows the options.
+    virtual void UpdateDBButton() {}
 };
 
 // View modes.
@@ -248,7 +252,15 @@ public:
     void SetViewMode(long mode);
     // The layout frame's context menu event.
     void FireLayoutPanelContextMenu() { FireEvent(KXDesignerEventId::LayoutPanelContextMenu); }
+    void FireExplorerContextMenu() { FireEvent(KXDesignerEventId::ExplorerContextMenu); }
     void RecalcLayout();
+    // Places the child windows in the control's client area (window size).
+    void OnSize();
+    // The main splitter's bar goes to its first place once per layout.
+    void PlaceSplittersOnce();
+    // The object explorer while Options shows it; null otherwise.
+    CExplorerWnd* GetExplorer() const;
+    QWidget* GetMainSplitter() const;
     void RefreshCommandState();
     void PreparePreviewReport();
 
@@ -346,6 +358,8 @@ private:
     // The layout view: frame with rulers' room, layout panel and band container.
     // A child of the control window: it goes with that window.
     QPointer<CLayoutFrameWnd> m_layoutFrame;
+    QPointer<CExplorerWnd> m_explorer;
+    QPointer<KXReuse::CkxSplitterWindowT<1>> m_mainSplitter;
     ComPtr<KXPlatform::CConnectionPoint> m_eventPoint;
     std::unique_ptr<KXProperty::CPropertyCatalog> m_catalog;
     // Counts the designs built, so that a message posted for an older design is dropped.

@@ -2,6 +2,9 @@
 
 #include "platform/win/win_types.h"
 #include "workspace/band_container_wnd.h"
+#include "workspace/horz_ruler_wnd.h"
+#include "workspace/layout_state_base.h"
+#include "workspace/vert_ruler_wnd.h"
 #include "workspace/kx_designer.h"
 #include "workspace/layout_panel_wnd.h"
 
@@ -11,8 +14,28 @@
 
 namespace KXDesign {
 
+namespace {
+
+// The selected state's marks: the section window's rectangle on the rulers
+// of the layout frame that holds the window.
+void ToggleRulerMarks(CKXDesigner*, QWidget* sectionWindow, const RECT& rect)
+{
+    if (sectionWindow == nullptr)
+        return;
+    const QPoint topLeft = sectionWindow->mapToGlobal(QPoint(rect.left, rect.top));
+    const QPoint bottomRight = sectionWindow->mapToGlobal(QPoint(rect.right, rect.bottom));
+    for (QWidget* window = sectionWindow->parentWidget(); window; window = window->parentWidget())
+        if (auto* frame = dynamic_cast<CLayoutFrameWnd*>(window)) {
+            frame->DrawTrackMarks(RECT{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()});
+            return;
+        }
+}
+
+} // namespace
+
 CLayoutFrameWnd::CLayoutFrameWnd(CKXDesigner* designer)
-    : m_designer(designer), m_panel(std::make_unique<CLayoutPanelWnd>(designer))
+    : m_designer(designer), m_horzRuler(std::make_unique<CHorzRulerWnd>(designer)),
+      m_vertRuler(std::make_unique<CVertRulerWnd>(designer)), m_panel(std::make_unique<CLayoutPanelWnd>(designer))
 {
 }
 
@@ -20,6 +43,20 @@ CLayoutFrameWnd::~CLayoutFrameWnd()
 {
     if (m_panel && m_panel->IsWindow())
         m_panel->DestroyWindow();
+    for (KXReuse::CKXWindowBase* ruler : {static_cast<KXReuse::CKXWindowBase*>(m_horzRuler.get()),
+                                          static_cast<KXReuse::CKXWindowBase*>(m_vertRuler.get())})
+        if (ruler && ruler->IsWindow())
+            ruler->DestroyWindow();
+}
+
+void CLayoutFrameWnd::DrawTrackMarks(const RECT& screenRect)
+{
+    if (!AreRulersShown())
+        return;
+    if (m_horzRuler->IsWindow())
+        m_horzRuler->DrawTrackMarks(screenRect);
+    if (m_vertRuler->IsWindow())
+        m_vertRuler->DrawTrackMarks(screenRect);
 }
 
 CBandContainerWnd* CLayoutFrameWnd::GetBandContainer() const { return m_panel->GetBandContainer(); }
@@ -31,14 +68,26 @@ bool CLayoutFrameWnd::AreRulersShown() const
 
 void CLayoutFrameWnd::OnCreate()
 {
+    LayoutStateHooks hooks = GetLayoutStateHooks();
+    hooks.toggleRulerMarks = ToggleRulerMarks;
+    SetLayoutStateHooks(std::move(hooks));
+    m_horzRuler->Create(this, QRect(), false);
+    m_vertRuler->Create(this, QRect(), false);
     m_panel->Create(this, QRect(), true);
     OnSize(UINT(width()), UINT(height()));
+    // The scales follow the panel's first scroll ranges.
+    m_horzRuler->Recompute();
+    m_vertRuler->Recompute();
 }
 
 void CLayoutFrameWnd::OnDestroy()
 {
     if (m_panel->IsWindow())
         m_panel->DestroyWindow();
+    if (m_horzRuler->IsWindow())
+        m_horzRuler->DestroyWindow();
+    if (m_vertRuler->IsWindow())
+        m_vertRuler->DestroyWindow();
 }
 
 void CLayoutFrameWnd::OnSize(UINT cx, UINT cy)
@@ -48,11 +97,17 @@ void CLayoutFrameWnd::OnSize(UINT cx, UINT cy)
     if (AreRulersShown()) {
         m_horzRulerRect = QRect(0, 0, w, kRulerThickness);
         m_vertRulerRect = QRect(0, kRulerThickness, kRulerThickness, std::max(0, h - kRulerThickness));
+        m_horzRuler->setGeometry(m_horzRulerRect);
+        m_vertRuler->setGeometry(m_vertRulerRect);
+        m_horzRuler->setVisible(m_horzRuler->IsWindow());
+        m_vertRuler->setVisible(m_vertRuler->IsWindow());
         m_panel->setGeometry(kRulerThickness, kRulerThickness, std::max(0, w - kRulerThickness),
                              std::max(0, h - kRulerThickness));
     } else {
         m_horzRulerRect = QRect();
         m_vertRulerRect = QRect();
+        m_horzRuler->hide();
+        m_vertRuler->hide();
         m_panel->setGeometry(0, 0, w, h);
     }
 }

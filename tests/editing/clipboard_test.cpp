@@ -2,6 +2,12 @@
 #include "editing/cp_clipboard_block.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
+#include "model/column.h"
+#include "model/column_content_cell.h"
+#include "model/column_title_cell.h"
+#include "model/detail_grid.h"
+#include "model/field.h"
+#include "model/recordset.h"
 #include "model/control.h"
 #include "model/kept_object.h"
 #include "model/report.h"
@@ -322,6 +328,111 @@ TEST_F(ClipboardTest, ReportHeaderKeepsAFreeName)
     controller->DoAction(kxdaEditPaste);
     ASSERT_EQ(Report()->ReportHeaders().size(), 2u);
     EXPECT_EQ(Report()->ReportHeaders()[1]->GetName(), QStringLiteral("ReportHeader2"));
+}
+
+TEST_F(ClipboardTest, PastedParametersJoinTheSelection)
+{
+    CDSObject* p1 = Report()->AddParameter();
+    CDSObject* p2 = Report()->AddParameter();
+    p1->Select(false);
+    p2->Select(true);
+    controller->DoAction(kxdaEditCopy);
+    ASSERT_EQ(Selection()->GetSelectionKind(), kxdssParameter);
+    CCPClipboardBlock block;
+    ASSERT_TRUE(CCPClipboardBlock::Parse(ClipboardBlock(), &block));
+    EXPECT_EQ(block.selectionKind, kxdssParameter);
+    EXPECT_TRUE(block.designerData.isEmpty()); // only controls carry designer data
+    Report()->Select(false);
+    controller->DoAction(kxdaEditPaste);
+    ASSERT_EQ(Report()->Parameters().size(), 4u);
+    EXPECT_EQ(Report()->Parameters()[2]->GetName(), QStringLiteral("Parameter3"));
+    EXPECT_EQ(Report()->Parameters()[3]->GetName(), QStringLiteral("Parameter4"));
+    EXPECT_TRUE(Selection()->Contains(Report()->Parameters()[2].get()));
+    EXPECT_TRUE(Selection()->Contains(Report()->Parameters()[3].get()));
+}
+
+TEST_F(ClipboardTest, ColumnsPasteAsOneGridStepWithFreeNames)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->InsertDetailGrid());
+    ASSERT_NE(grid, nullptr);
+    CDSColumn* first = grid->AddColumn(true);
+    grid->AddColumn(true);
+    first->SetName(QStringLiteral("Amount"));
+    first->Select(false);
+    ASSERT_TRUE(controller->IsActionEnabled(kxdaEditCopy));
+    controller->DoAction(kxdaEditCopy);
+    CCPClipboardBlock block;
+    ASSERT_TRUE(CCPClipboardBlock::Parse(ClipboardBlock(), &block));
+    EXPECT_EQ(block.selectionKind, kxdssColumn);
+    EXPECT_TRUE(block.designerData.isEmpty());
+
+    const QByteArray before = Snapshot();
+    ASSERT_TRUE(manager->CanPaste());
+    controller->DoAction(kxdaEditPaste);
+    ASSERT_EQ(grid->GetColumnCount(), 3);
+    EXPECT_NE(grid->GetColumn(2)->GetName().compare(QStringLiteral("Amount"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(Selection()->GetAt(0), grid->GetColumn(2)->GetContentCell());
+    controller->DoAction(kxdaEditUndo);
+    EXPECT_EQ(Snapshot(), before); // the grid record undoes the whole paste
+
+    // Without a grid, columns have nowhere to go.
+    Report()->DeleteDetailGrid();
+    Report()->Select(false);
+    EXPECT_FALSE(manager->CanPaste());
+}
+
+TEST_F(ClipboardTest, FieldsKeepFreeNamesAndTheLastIsSelected)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->InsertDetailGrid());
+    CDSRecordset* recordset = grid->GetRecordset();
+    CDSField* a = recordset->AddField();
+    CDSField* b = recordset->AddField();
+    a->SetName(QStringLiteral("Price"));
+    b->SetName(QStringLiteral("Count"));
+    a->Select(false);
+    b->Select(true);
+    controller->DoAction(kxdaEditCopy);
+    CCPClipboardBlock block;
+    ASSERT_TRUE(CCPClipboardBlock::Parse(ClipboardBlock(), &block));
+    EXPECT_EQ(block.selectionKind, kxdssField);
+    EXPECT_TRUE(block.designerData.isEmpty()); // the engine text follows the header directly
+    EXPECT_EQ(ClipboardBlock().size(), 12 + block.engineText.size());
+
+    recordset->DeleteField(a);
+    controller->DoAction(kxdaEditPaste);
+    ASSERT_EQ(recordset->FieldCount(), 3);
+    EXPECT_EQ(recordset->FieldAt(1)->GetName(), QStringLiteral("Price")); // free again: kept
+    EXPECT_NE(recordset->FieldAt(2)->GetName(), QStringLiteral("Count")); // taken: renamed
+    EXPECT_EQ(Selection()->GetCount(), 1);
+    EXPECT_EQ(Selection()->GetAt(0), recordset->FieldAt(2));
+    controller->DoAction(kxdaEditUndo);
+    EXPECT_EQ(recordset->FieldCount(), 1);
+}
+
+TEST_F(ClipboardTest, DetailGridPasteAsksBeforeReplacing)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->InsertDetailGrid());
+    grid->AddColumn(true)->SetName(QStringLiteral("Copied"));
+    grid->Select(false);
+    controller->DoAction(kxdaEditCopy);
+    grid->AddColumn(true);
+    const QByteArray before = Snapshot();
+
+    KXTest::MessageBoxes().QueueAnswer(KXPlatform::IDCANCEL);
+    controller->DoAction(kxdaEditPaste);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_NE(KXTest::MessageBoxes().Last(), nullptr);
+    EXPECT_TRUE(KXTest::MessageBoxes().Last()->text.startsWith(QStringLiteral("明细网格已经定义")));
+
+    KXTest::MessageBoxes().QueueAnswer(KXPlatform::IDOK);
+    Report()->DetailGrid()->Select(false);
+    controller->DoAction(kxdaEditPaste);
+    auto* pasted = dynamic_cast<CDSDetailGrid*>(Report()->DetailGrid());
+    ASSERT_NE(pasted, nullptr);
+    ASSERT_EQ(pasted->GetColumnCount(), 1);
+    EXPECT_EQ(pasted->GetColumn(0)->GetName(), QStringLiteral("Copied"));
+    controller->DoAction(kxdaEditUndo);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace KXDesign;
 using namespace KXPlatform;
 
@@ -266,6 +269,18 @@ TEST_F(BandCellTest, EveryControlTypeRoundTripsEveryProperty)
             if (value.vt != VT_UNKNOWN || changed.punkVal) {
                 ASSERT_TRUE(SUCCEEDED(item->PutProperty(name, &changed))) << QString::fromUtf16(name).toStdString();
             }
+        }
+        if (type == ControlType::Line) {
+            // A line's box is the one its end points span.
+            double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+            item->GetDouble(u"X1", &x1);
+            item->GetDouble(u"X2", &x2);
+            item->GetDouble(u"Y1", &y1);
+            item->GetDouble(u"Y2", &y2);
+            item->PutDouble(u"Left", std::min(x1, x2));
+            item->PutDouble(u"Width", std::abs(x2 - x1));
+            item->PutDouble(u"Top", std::min(y1, y2));
+            item->PutDouble(u"Height", std::abs(y2 - y1));
         }
     }
     // The link targets the static and memo boxes resolve by name.

@@ -1,4 +1,5 @@
 #include "model/kept_object.h"
+#include "model/parameter.h"
 #include "model/measure_pair.h"
 #include "model/object_link.h"
 #include "model/object_path.h"

@@ -1,5 +1,7 @@
 #include "workspace/design_controller.h"
 
+#include "editing/format_actions.h"
+#include "editing/layout_actions.h"
 #include "editing/memento.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
@@ -181,6 +183,9 @@ protected:
     {
         for (long action : registered)
             CDesignController::UnregisterAction(action);
+        // The module's own bindings come back for the tests after this one.
+        KXUndoRedo::RegisterLayoutActions();
+        KXUndoRedo::RegisterFormatActions();
         CDesignController::SetImmediateInsertHandler(nullptr);
         objects.clear();
         designer.reset();
@@ -327,6 +332,14 @@ TEST_F(DesignControllerTest, EnableTableOverSelections)
 
 TEST_F(DesignControllerTest, OnlyTheWorkThatExistsIsLiveWithoutBindings)
 {
+    // Without the layout and format actions the module binds at load.
+    for (long action : kAllDesignerActions) {
+        const bool layoutOrFormat = (action >= 501 && action <= 521) || (action >= 600 && action <= 618);
+        if (layoutOrFormat && CDesignController::IsActionRegistered(action)) {
+            CDesignController::UnregisterAction(action);
+            registered.push_back(action);
+        }
+    }
     CDSObject* cell = Make(report, TypeCode::BandCell);
     selection->SelectControl(Make(cell, TypeCode::StaticBox), false);
     selection->SelectControl(Make(cell, TypeCode::StaticBox), true);

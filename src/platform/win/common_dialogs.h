@@ -77,6 +77,7 @@ constexpr DWORD CF_INITTOLOGFONTSTRUCT = 0x00000040;
 constexpr DWORD CF_EFFECTS = 0x00000100;
 constexpr DWORD CF_LIMITSIZE = 0x00002000;
 constexpr DWORD CF_FORCEFONTEXIST = 0x00010000;
+constexpr DWORD CF_SCALABLEONLY = 0x00020000;
 constexpr DWORD CF_NOSCRIPTSEL = 0x00800000;
 
 // The font is the values of an OLE font; iPointSize is in tenths of a point (out).

@@ -1,0 +1,12 @@
+#include "model/group_footer_cell.h"
+
+#include "model/group_footer.h"
+
+namespace KXDesign {
+
+CDSGroupFooterCell::CDSGroupFooterCell(CDSGroupFooter* footer, CKXDesigner* designer)
+    : CDSGroupSectionCell(footer, designer)
+{
+}
+
+} // namespace KXDesign

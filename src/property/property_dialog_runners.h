@@ -1,0 +1,36 @@
+#pragma once
+// The modal dialogs that the "..." actions and list choices of the property
+// editors open, reached through runners that the dialogs module installs
+// (picture and RTF load dialogs, the multi-object selection dialog, the
+// collection editor). A runner that is not installed answers as a cancel.
+#include "model/object.h"
+
+#include "kx/com/comptr.h"
+#include "kx/com/picture.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace KXDesign::KXProperty {
+
+class CCollectionProperty;
+
+struct PropertyDialogRunners {
+    // The picture load dialog over picture, parent given; true on OK with a
+    // change, picture then holding the result (null when it was cleared).
+    std::function<bool(QWidget* parent, ComPtr<IPicture>* picture)> pictureLoad;
+    // The RTF load dialog over rtf; true on OK with a change.
+    std::function<bool(QWidget* parent, QString* rtf)> richTextLoad;
+    // The multi-object selection over the candidates and the ";"-list; true
+    // when OK changed the list (which is then replaced).
+    std::function<bool(const std::vector<CDSObject*>& candidates, QString* list)> selectMultipleObjects;
+    // The collection editor for the property and its owner object.
+    std::function<void(CCollectionProperty* property, CDSObject* owner)> openCollectionEditor;
+};
+
+PropertyDialogRunners& GetPropertyDialogRunners();
+
+} // namespace KXDesign::KXProperty
