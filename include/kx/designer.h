@@ -224,6 +224,24 @@ protected:
     ~IKXControl() = default;
 };
 
+// The designer's property page (CLSID_DesignerProps), shown by a host in its
+// property sheet: it edits the persisted settings of the designer objects it
+// is given and applies them to every one.
+struct IKXPropertyPage : IUnknown {
+    KX_DECLARE_IID(0x3C8A5D17, 0x7E21, 0x4B6F, 0x8D, 0x42, 0x5A, 0x19, 0xC3, 0x70, 0x2E, 0x08);
+    // Each object is asked for IKXDesigner when the page reads or applies.
+    virtual HRESULT SetObjects(ULONG count, IUnknown** objects) = 0;
+    // Shows the page as a child of parent, set from the first object.
+    virtual HRESULT Activate(QWidget* parent) = 0;
+    virtual HRESULT Deactivate() = 0;
+    // S_OK when a box changed since it was set or applied, else S_FALSE.
+    virtual HRESULT IsPageDirty() = 0;
+    virtual HRESULT Apply() = 0;
+
+protected:
+    ~IKXPropertyPage() = default;
+};
+
 // The module's entry points.
 extern "C" {
 HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out);

@@ -40,7 +40,7 @@ CCopyCutPasteManager::CCopyCutPasteManager(CKXDesigner* designer)
       m_reportFooter(std::make_unique<CStateCCPReportFooter>(this)),
       m_control(std::make_unique<CStateCCPControl>(this)),
       m_detailGrid(std::make_unique<CStateCCPDetailGrid>(this)), m_column(std::make_unique<CStateCCPColumn>(this)),
-      m_recordset(std::make_unique<CStateCCPRecordSet>(this)), m_field(std::make_unique<CStateCCPField>(this)),
+      m_group(std::make_unique<CStateCCPGroup>(this)), m_recordset(std::make_unique<CStateCCPRecordSet>(this)), m_field(std::make_unique<CStateCCPField>(this)),
       m_parameter(std::make_unique<CStateCCParameter>(this)), m_crossTab(std::make_unique<CStateCCCrossTab>(this))
 {
 }
@@ -58,6 +58,7 @@ CCopyCutPasteStateBase* CCopyCutPasteManager::GetState(long kind) const
     case kxdssControlSingle: case kxdssControlMulti: return m_control.get();
     case kxdssDetailGrid: case kxdssColumnContent: case kxdssColumnTitle: return m_detailGrid.get();
     case kxdssColumn: case kxdssColumnContentCell: case kxdssColumnTitleCell: return m_column.get();
+    case kxdssGroup: case kxdssGroupHeader: case kxdssGroupFooter: return m_group.get();
     case kxdssRecordset: return m_recordset.get();
     case kxdssField: return m_field.get();
     case kxdssParameter: return m_parameter.get();

@@ -46,6 +46,7 @@ private:
     std::unique_ptr<CStateCCPControl> m_control;
     std::unique_ptr<CStateCCPDetailGrid> m_detailGrid;
     std::unique_ptr<CStateCCPColumn> m_column;
+    std::unique_ptr<CStateCCPGroup> m_group;
     std::unique_ptr<CStateCCPRecordSet> m_recordset;
     std::unique_ptr<CStateCCPField> m_field;
     std::unique_ptr<CStateCCParameter> m_parameter;

@@ -17,6 +17,7 @@ class CDSObject;
 class CDSControl;
 class CDSBandCell;
 class CDSSection;
+class CDSGroup;
 class CSelectionSet;
 class CDesignController;
 namespace KXUndoRedo {
@@ -79,6 +80,7 @@ protected:
     void NameControl(CDSControl* control) const;
     // Control naming for every control of the cell when it is a free cell.
     void NameCellControls(CDSBandCell* cell) const;
+    void NameSectionControls(CDSGroup* group) const;
     // Unique control names in every cell, the layout-change bracket, then the
     // section joins the selection.
     void FinishSectionPaste(CDSSection* section) const;

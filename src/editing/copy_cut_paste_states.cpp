@@ -14,6 +14,9 @@
 #include "model/control_factory.h"
 #include "model/detail_grid.h"
 #include "model/field.h"
+#include "model/group.h"
+#include "model/group_footer.h"
+#include "model/group_header.h"
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/section.h"
@@ -412,7 +415,26 @@ CDSDetailGrid* RequiredGrid(CDSReport* report)
     return grid;
 }
 
+CDSGroup* GroupOfSelection(CSelectionSet* selection)
+{
+    CDSObject* first = selection->GetAt(0);
+    if (auto* group = dynamic_cast<CDSGroup*>(first))
+        return group;
+    return first ? dynamic_cast<CDSGroup*>(first->GetOwner()) : nullptr;
+}
+
 } // namespace
+
+// Control naming in the cells of a group's header and footer.
+void CCopyCutPasteStateBase::NameSectionControls(CDSGroup* group) const
+{
+    if (!group)
+        return;
+    for (CDSObject* part : {static_cast<CDSObject*>(group->GetHeader()), static_cast<CDSObject*>(group->GetFooter())})
+        if (auto* section = dynamic_cast<CDSSection*>(part))
+            for (int i = 0; i < section->GetCellCount(); ++i)
+                NameCellControls(section->GetCell(i));
+}
 
 void CStateCCPDetailGrid::RecordReplaced()
 {
@@ -439,6 +461,8 @@ void CStateCCPDetailGrid::CreateDesignObjects()
         if (row)
             for (int i = 0; i < row->GetCellCount(); ++i)
                 NameCellControls(row->GetCell(i));
+    for (const auto& group : grid->Groups())
+        NameSectionControls(group.get());
     Report()->BeginLayoutChange();
     Report()->EndLayoutChange();
     grid->Select(true);
@@ -528,6 +552,50 @@ void CStateCCPColumn::CreateDesignObjects()
 }
 
 bool CStateCCPColumn::CanPasteHere(long) { return Report()->DetailGrid() != nullptr; }
+
+
+// ---- groups
+
+void CStateCCPGroup::PrepareCopy()
+{
+    CDSGroup* group = GroupOfSelection(Selection());
+    if (!group)
+        throw KXReuse::CKXException(QStringLiteral("There is no group to copy."));
+    ComPtr<KXEngine::IEngineObject> item;
+    Check(Collection(ScratchGrid().Get(), u"Groups")->Add(item.GetAddressOf()));
+    group->Save(item.Get(), true);
+}
+
+void CStateCCPGroup::CaptureEngineObjects()
+{
+    Check(Item(Collection(ScratchGrid().Get(), u"Groups").Get(), 1)->AddToCapture());
+}
+
+void CStateCCPGroup::RestoreEngineObjects(const BYTE*, LONG)
+{
+    ComPtr<KXEngine::IEngineObject> item;
+    Check(Collection(ScratchGrid().Get(), u"Groups")->Add(item.GetAddressOf()));
+    Check(item->TakeRestoredText());
+}
+
+void CStateCCPGroup::CreateDesignObjects()
+{
+    ComPtr<KXEngine::IEngineObject> engine = Item(Collection(ScratchGrid().Get(), u"Groups").Get(), 1);
+    const QString name = EngineName(engine.Get());
+    const bool keep = !name.isEmpty() && Report()->IsNameUnique(name);
+    CDSGroup* group = RequiredGrid(Report())->AddGroup();
+    group->LoadWithLinks(engine.Get(), true);
+    if (!keep)
+        group->SetName(Report()->MakeGroupName());
+    NameSectionControls(group);
+    Controller()->NotifyChange(kChangeObjectName, group);
+    Report()->BeginLayoutChange();
+    Report()->EndLayoutChange();
+    group->Select(false);
+    RecordAdded(group);
+}
+
+bool CStateCCPGroup::CanPasteHere(long) { return Report()->DetailGrid() != nullptr; }
 
 // ---- recordset and fields
 

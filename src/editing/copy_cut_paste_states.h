@@ -97,6 +97,16 @@ public:
     bool CanPasteHere(long kind) override;
 };
 
+class CStateCCPGroup : public CCopyCutPasteStateBase {
+public:
+    using CCopyCutPasteStateBase::CCopyCutPasteStateBase;
+    void PrepareCopy() override;
+    void CaptureEngineObjects() override;
+    void RestoreEngineObjects(const BYTE* data, LONG length) override;
+    void CreateDesignObjects() override;
+    bool CanPasteHere(long kind) override;
+};
+
 class CStateCCPRecordSet : public CCopyCutPasteStateBase {
 public:
     using CCopyCutPasteStateBase::CCopyCutPasteStateBase;

@@ -1,4 +1,5 @@
 #include "model/detail_grid.h"
+#include "model/owned_list.h"
 
 #include "model/column.h"
 #include "model/column_content.h"
@@ -150,26 +151,6 @@ public:
             selection->SelectCrossTab(this);
     }
 };
-
-template <class List>
-int IndexIn(const List& list, const CDSObject* object)
-{
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == object)
-            return int(i);
-    return -1;
-}
-
-template <class List>
-void MoveIn(List& list, int from, int index)
-{
-    if (from < 0)
-        return;
-    auto item = std::move(list[size_t(from)]);
-    list.erase(list.begin() + from);
-    index = std::clamp(index, 0, int(list.size()));
-    list.insert(list.begin() + index, std::move(item));
-}
 
 // Letters A to Z compare without case; every other character exactly.
 bool EqualIgnoringLatinCase(const QString& a, const QString& b)
@@ -701,14 +682,14 @@ CDSColumn* CDSDetailGrid::GetColumn(int index) const
     return index >= 0 && index < GetColumnCount() ? m_columns[size_t(index)].get() : nullptr;
 }
 
-int CDSDetailGrid::IndexOfColumn(const CDSObject* column) const { return IndexIn(m_columns, column); }
+int CDSDetailGrid::IndexOfColumn(const CDSObject* column) const { return IndexInOwnedList(m_columns, column); }
 
 CDSGroup* CDSDetailGrid::GetGroup(int index) const
 {
     return index >= 0 && index < GetGroupCount() ? m_groups[size_t(index)].get() : nullptr;
 }
 
-int CDSDetailGrid::IndexOfGroup(const CDSObject* group) const { return IndexIn(m_groups, group); }
+int CDSDetailGrid::IndexOfGroup(const CDSObject* group) const { return IndexInOwnedList(m_groups, group); }
 
 void CDSDetailGrid::SetCurrentColumn(int index)
 {
@@ -740,8 +721,10 @@ int CDSDetailGrid::EnsureCellColumnVisible(CDSColumn* column)
             ++current;
         }
     }
-    // The band container's go-to-column: make it current.
-    SetCurrentColumn(current);
+    // The band container's go-to-column makes it current and shows it in the toolbar.
+    IBandContainer* container = FindBandContainer(m_designer);
+    if (container == nullptr || !container->GoToColumn(current))
+        SetCurrentColumn(current);
     return m_currentColumn;
 }
 
@@ -917,7 +900,7 @@ int CDSDetailGrid::GenerateColumnsFromFields()
     return 1;
 }
 
-void CDSDetailGrid::MoveColumn(CDSObject* column, int index) { MoveIn(m_columns, IndexOfColumn(column), index); }
+void CDSDetailGrid::MoveColumn(CDSObject* column, int index) { MoveInOwnedList(m_columns, IndexOfColumn(column), index); }
 
 CDSGroup* CDSDetailGrid::AddGroup()
 {
@@ -959,7 +942,7 @@ void CDSDetailGrid::MoveGroup(CDSObject* group, int index)
     CDSReport* report = GetReport();
     if (report)
         report->BeginLayoutChange();
-    MoveIn(m_groups, from, index);
+    MoveInOwnedList(m_groups, from, index);
     if (report)
         report->EndLayoutChange();
     if (IBandContainer* container = GetBandContainer())

@@ -1,4 +1,5 @@
 #include "model/report.h"
+#include "model/owned_list.h"
 
 #include "model/band_cell.h"
 #include "model/control.h"
@@ -154,28 +155,6 @@ std::unique_ptr<CDSObject> MakeImageList(CDSReport* report)
 std::unique_ptr<CDSObject> MakeDetailGrid(CDSReport* report)
 {
     return std::make_unique<CDSDetailGrid>(report, report->GetDesigner());
-}
-
-template <class List>
-int IndexIn(const List& list, const CDSObject* object)
-{
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == object)
-            return int(i);
-    return -1;
-}
-
-// Moves the item at from to index (counted in the list without it).
-template <class List>
-bool MoveIn(List& list, int from, int index)
-{
-    if (from < 0)
-        return false;
-    auto item = std::move(list[size_t(from)]);
-    list.erase(list.begin() + from);
-    index = std::clamp(index, 0, int(list.size()));
-    list.insert(list.begin() + index, std::move(item));
-    return true;
 }
 
 } // namespace
@@ -1085,7 +1064,7 @@ CDSObject* CDSReport::InsertPageFooter()
 
 void CDSReport::MoveReportHeader(CDSObject* header, int index)
 {
-    if (MoveIn(m_reportHeaders, IndexOfReportHeader(header), index)) {
+    if (MoveInOwnedList(m_reportHeaders, IndexOfReportHeader(header), index)) {
         BeginLayoutChange();
         EndLayoutChange();
     }
@@ -1093,7 +1072,7 @@ void CDSReport::MoveReportHeader(CDSObject* header, int index)
 
 void CDSReport::MoveReportFooter(CDSObject* footer, int index)
 {
-    if (MoveIn(m_reportFooters, IndexOfReportFooter(footer), index)) {
+    if (MoveInOwnedList(m_reportFooters, IndexOfReportFooter(footer), index)) {
         BeginLayoutChange();
         EndLayoutChange();
     }
@@ -1170,7 +1149,7 @@ CDSObject* CDSReport::AddParameter()
 
 void CDSReport::MoveParameter(CDSObject* parameter, int index)
 {
-    if (MoveIn(m_parameters, IndexOfParameter(parameter), index))
+    if (MoveInOwnedList(m_parameters, IndexOfParameter(parameter), index))
         NotifyParametersChanged();
 }
 
@@ -1183,9 +1162,9 @@ void CDSReport::DeleteParameter(CDSObject* parameter)
     NotifyParametersChanged();
 }
 
-int CDSReport::IndexOfReportHeader(const CDSObject* header) const { return IndexIn(m_reportHeaders, header); }
-int CDSReport::IndexOfReportFooter(const CDSObject* footer) const { return IndexIn(m_reportFooters, footer); }
-int CDSReport::IndexOfParameter(const CDSObject* parameter) const { return IndexIn(m_parameters, parameter); }
+int CDSReport::IndexOfReportHeader(const CDSObject* header) const { return IndexInOwnedList(m_reportHeaders, header); }
+int CDSReport::IndexOfReportFooter(const CDSObject* footer) const { return IndexInOwnedList(m_reportFooters, footer); }
+int CDSReport::IndexOfParameter(const CDSObject* parameter) const { return IndexInOwnedList(m_parameters, parameter); }
 
 int CDSReport::IndexOfParameterByName(const QString& name) const
 {

@@ -1,4 +1,5 @@
 #include "workspace/band_container_wnd.h"
+#include "workspace/detail_column_ruler_wnd.h"
 
 #include "editing/column_insertion.h"
 #include "editing/section_height_memento.h"
@@ -174,8 +175,19 @@ void CBandContainerWnd::BuildBandList()
     for (CDSBandObject* band : m_bands)
         if (CDSSection* section = AsSection(band))
             section->UpdateLayout();
+    CDetailColumnRulerWnd* ruler = nullptr;
+    if (CDSDetailGrid* grid = Grid(); grid && IsWindow()) {
+        ruler = dynamic_cast<CDetailColumnRulerWnd*>(grid->GetColumnRuler());
+        if (!ruler) {
+            ruler = new CDetailColumnRulerWnd(m_designer);
+            ruler->Create(this, QRect());
+            grid->SetColumnRuler(ruler);
+        }
+    }
     UpdateDBButton();
     RelayoutBands();
+    if (ruler)
+        ruler->Recompute();
 }
 
 void CBandContainerWnd::RebuildBandWindows()
@@ -187,6 +199,11 @@ void CBandContainerWnd::RebuildBandWindows()
 void CBandContainerWnd::DestroyBandWindows()
 {
     CancelTracking();
+    if (CDSDetailGrid* grid = Grid()) {
+        if (auto* ruler = dynamic_cast<CDetailColumnRulerWnd*>(grid->GetColumnRuler()))
+            ruler->DestroyWindow();
+        grid->SetColumnRuler(nullptr);
+    }
     if (IsWindow())
         for (CDSBandObject* band : m_bands)
             if (CDSSection* section = AsSection(band))
@@ -399,8 +416,6 @@ bool CBandContainerWnd::DropOnColumnRuler(CDSObject* object, QPoint at, bool tes
     if (CDSColumnTitleCell* title = column->GetTitleCell())
         title->SetText(name);
     grid->InvalidateAll();
-    // The insertion scrolled the grid to the new column: the box follows.
-    GoToColumn(grid->GetCurrentColumn());
     if (CDesignController* controller = m_designer->GetController())
         controller->NotifyChange(kChangePropertyValues, column);
     m_designer->SetDirty(true);
@@ -431,15 +446,16 @@ void CBandContainerWnd::PlaceDetailGridToolbar(int x, int y)
         m_columnBox->ShowIndex(grid->GetCurrentColumn());
 }
 
-void CBandContainerWnd::GoToColumn(int index)
+bool CBandContainerWnd::GoToColumn(int index)
 {
     CDSDetailGrid* grid = Grid();
     if (grid == nullptr)
-        return;
+        return false;
     if (index != grid->GetCurrentColumn())
         grid->SetCurrentColumn(index);
     if (m_columnBox)
         m_columnBox->ShowIndex(grid->GetCurrentColumn());
+    return true;
 }
 
 void CBandContainerWnd::UpdateDBButton()

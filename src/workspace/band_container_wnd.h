@@ -58,6 +58,10 @@ public:
     virtual void HideObjectTooltip() = 0;
     // Hides the tooltip and forgets the hovered object.
     virtual void CancelObjectTooltip() = 0;
+
+    // Makes the column the detail grid's first shown one and shows its index
+    // in the detail-grid toolbar; false when the container shows no grid.
+    virtual bool GoToColumn(int) { return false; }
 };
 
 // Margins of the margin drag.
@@ -110,7 +114,7 @@ public:
     CDetailGridToolBar* GetDetailGridToolbar() const { return m_toolbar; }
     CColumnNumberBox* GetColumnNumberBox() const { return m_columnBox; }
     // Makes the column the grid's current (first shown) one and shows it in the box.
-    void GoToColumn(int index);
+    bool GoToColumn(int index) override;
     // The database button follows kxdoCanModifyDBSettings.
     void UpdateDBButton() override;
     // A toolbar button's command.

@@ -1,5 +1,6 @@
 // The designer module: its class objects, served in process as soon as the
 // library is loaded, and its registration in the registry file.
+#include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
 #include "editing/format_actions.h"
@@ -23,6 +24,13 @@ HRESULT GetDesignerClassObject(REFIID riid, void** out)
     return factory->QueryInterface(riid, out);
 }
 
+HRESULT GetDesignerPropsClassObject(REFIID riid, void** out)
+{
+    ComPtr<KXPlatform::CComClassFactory> factory(new KXPlatform::CComClassFactory(
+        [] { return static_cast<IUnknown*>(static_cast<IKXPropertyPage*>(new CDesignerPropsPage())); }));
+    return factory->QueryInterface(riid, out);
+}
+
 // The path of the library this code is in.
 QString ModulePath()
 {
@@ -43,8 +51,21 @@ KXPlatform::ClassRegistration DesignerRegistration()
     return entry;
 }
 
+KXPlatform::ClassRegistration DesignerPropsRegistration()
+{
+    KXPlatform::ClassRegistration entry;
+    entry.clsid = CLSID_DesignerProps;
+    entry.progId = QString::fromUtf16(kDesignerPropsProgId);
+    entry.versionIndependentProgId = QString::fromUtf16(kDesignerPropsVersionIndependentProgId);
+    entry.modulePath = ModulePath();
+    entry.description = QStringLiteral("DesignerProps 5.0 Class");
+    return entry;
+}
+
 const bool g_registered = [] {
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
+    KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerPropsRegistration(),
+                                                              GetDesignerPropsClassObject);
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     return true;
@@ -63,6 +84,8 @@ HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out)
     *out = nullptr;
     if (clsid == CLSID_KXDesigner)
         return KXDesign::GetDesignerClassObject(riid, out);
+    if (clsid == CLSID_DesignerProps)
+        return KXDesign::GetDesignerPropsClassObject(riid, out);
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
@@ -73,6 +96,8 @@ HRESULT DllRegisterServer()
     const KXPlatform::ClassRegistration entry = KXDesign::DesignerRegistration();
     if (!KXPlatform::RegistryFile::WriteClass(entry))
         return SELFREG_E_CLASS;
+    if (!KXPlatform::RegistryFile::WriteClass(KXDesign::DesignerPropsRegistration()))
+        return SELFREG_E_CLASS;
     if (!KXPlatform::RegistryFile::WriteTypeLibrary(LIBID_kxdesLib, QStringLiteral("5.0"), entry.modulePath))
         return SELFREG_E_CLASS;
     return S_OK;
@@ -81,8 +106,9 @@ HRESULT DllRegisterServer()
 HRESULT DllUnregisterServer()
 {
     const bool classRemoved = KXPlatform::RegistryFile::RemoveClass(CLSID_KXDesigner);
+    const bool pageRemoved = KXPlatform::RegistryFile::RemoveClass(CLSID_DesignerProps);
     const bool libraryRemoved = KXPlatform::RegistryFile::RemoveTypeLibrary(LIBID_kxdesLib);
-    return classRemoved && libraryRemoved ? S_OK : SELFREG_E_CLASS;
+    return classRemoved && pageRemoved && libraryRemoved ? S_OK : SELFREG_E_CLASS;
 }
 
 } // extern "C"

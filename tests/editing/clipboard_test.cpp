@@ -7,6 +7,7 @@
 #include "model/column_title_cell.h"
 #include "model/detail_grid.h"
 #include "model/field.h"
+#include "model/group.h"
 #include "model/recordset.h"
 #include "model/control.h"
 #include "model/kept_object.h"
@@ -431,6 +432,26 @@ TEST_F(ClipboardTest, DetailGridPasteAsksBeforeReplacing)
     ASSERT_NE(pasted, nullptr);
     ASSERT_EQ(pasted->GetColumnCount(), 1);
     EXPECT_EQ(pasted->GetColumn(0)->GetName(), QStringLiteral("Copied"));
+    controller->DoAction(kxdaEditUndo);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(ClipboardTest, GroupPasteRenamesATakenName)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->InsertDetailGrid());
+    CDSGroup* group = grid->AddGroup();
+    ASSERT_NE(group, nullptr);
+    const QString name = group->GetName();
+    group->Select(false);
+    controller->DoAction(kxdaEditCopy);
+    CCPClipboardBlock block;
+    ASSERT_TRUE(CCPClipboardBlock::Parse(ClipboardBlock(), &block));
+    EXPECT_EQ(block.selectionKind, kxdssGroup);
+    const QByteArray before = Snapshot();
+    controller->DoAction(kxdaEditPaste);
+    ASSERT_EQ(grid->GetGroupCount(), 2);
+    EXPECT_NE(grid->GetGroup(1)->GetName(), name);
+    EXPECT_EQ(Selection()->GetAt(0), grid->GetGroup(1));
     controller->DoAction(kxdaEditUndo);
     EXPECT_EQ(Snapshot(), before);
 }

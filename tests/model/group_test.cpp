@@ -30,7 +30,9 @@ class AppearanceObserver : public CObserverBase {
 public:
     explicit AppearanceObserver(CDesignController* controller) : m_controller(controller) {}
     void OnPropertyListChanged() override { objects.push_back(m_controller->GetLastChangedObject()); }
+    void OnReportLayoutRebuilt() override { ++rebuilt; }
     std::vector<const CDSObject*> objects;
+    int rebuilt = 0;
 
 private:
     CDesignController* m_controller;
@@ -56,6 +58,14 @@ protected:
     QByteArray GridText(KXEngine::IEngineReport* engine) { return CaptureEngineObject(EngineGrid(engine).Get()); }
 
     KXUndoRedo::CUndoManager* Undo() { return designer->GetController()->GetUndoManager(); }
+
+    // After a restore that rebuilt the design.
+    void Refetch()
+    {
+        report = designer->GetReport();
+        grid = dynamic_cast<CDSDetailGrid*>(report->DetailGrid());
+        ASSERT_NE(grid, nullptr);
+    }
 };
 
 TEST_F(GroupTest, DefaultsNamesAndPaths)
@@ -147,8 +157,18 @@ TEST_F(GroupTest, DefaultsNamesAndPaths)
 
 TEST_F(GroupTest, AddNamesAfterEveryDesignObject)
 {
+    // Each structural change rebuilds the layout once.
+    AppearanceObserver layout(designer->GetController());
+    designer->GetController()->AddObserver(&layout, kAllChanges);
     CDSGroup* first = grid->AddGroup();
     CDSGroup* second = grid->AddGroup();
+    grid->MoveGroup(second, 0);
+    grid->MoveGroup(second, 1);
+    grid->DeleteGroup(grid->AddGroup());
+    grid->DeleteGroup(nullptr);
+    designer->GetController()->RemoveObserver(&layout);
+    EXPECT_EQ(layout.rebuilt, 6);
+    ASSERT_EQ(grid->GetGroupCount(), 2);
     EXPECT_EQ(first->GetName(), QStringLiteral("Group1"));
     EXPECT_EQ(second->GetName(), QStringLiteral("Group2"));
     EXPECT_EQ(grid->IndexOfGroup(second), 1); // innermost
@@ -156,7 +176,6 @@ TEST_F(GroupTest, AddNamesAfterEveryDesignObject)
     first->GetFooter()->GetSectionCell()->CreateControl(ControlType::StaticBox, true)->SetNameBstr(
         QStringLiteral("Group7"));
     EXPECT_EQ(grid->AddGroup()->GetName(), QStringLiteral("Group8"));
-    // The add is a structural change: the layout was rebuilt.
     EXPECT_EQ(report->MakeGroupName(), QStringLiteral("Group9"));
     EXPECT_TRUE(report->HasControlContainer());
 }
@@ -189,10 +208,7 @@ TEST_F(GroupTest, MoveDeleteAndTheirUndo)
     ASSERT_EQ(grid->GetGroupCount(), 1);
     EXPECT_EQ(grid->GetGroup(0), outer);
     Undo()->Undo();
-    // The restore rebuilds the design.
-    report = designer->GetReport();
-    grid = dynamic_cast<CDSDetailGrid*>(report->DetailGrid());
-    ASSERT_NE(grid, nullptr);
+    Refetch(); // the restore rebuilds the design
     ASSERT_EQ(grid->GetGroupCount(), 2);
     CDSGroup* restored = grid->GetGroup(0);
     EXPECT_EQ(restored->GetName(), QStringLiteral("Group2"));
@@ -208,8 +224,10 @@ TEST_F(GroupTest, MoveDeleteAndTheirUndo)
     CDSGroup* added = grid->AddGroup();
     Undo()->Push(std::make_unique<KXUndoRedo::CAddObjectMemento>(added));
     Undo()->Undo();
+    Refetch();
     EXPECT_EQ(grid->GetGroupCount(), 1);
     Undo()->Redo();
+    Refetch();
     ASSERT_EQ(grid->GetGroupCount(), 2);
     EXPECT_EQ(grid->GetGroup(1)->GetName(), QStringLiteral("Group3"));
 }

@@ -2,6 +2,7 @@
 // and their places in normal and page design view, the detail-grid toolbar
 // with its column number box, and a field dropped on the column ruler.
 #include "workspace/band_container_wnd.h"
+#include "workspace/detail_column_ruler_wnd.h"
 #include "workspace/detail_grid_tool_bar.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/layout_frame_wnd.h"
@@ -23,6 +24,7 @@
 #include "model/section.h"
 #include "model/selection_set.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/feedback_overlay.h"
 #include "toolkit/panel_painters.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/design_controller.h"
@@ -389,6 +391,13 @@ TEST_F(GridLayoutTest, ColumnBoxAndStepButtonsGoToColumns)
         EXPECT_EQ(grid->GetCurrentColumn(), step.current) << step.button;
         EXPECT_EQ(box->text(), QString::number(step.current));
     }
+    // Selecting a cell beyond the page scrolls the grid; the box follows.
+    QTest::mouseClick(Toolbar()->GetButtonWidget(kCmdFirstColumn), Qt::LeftButton);
+    for (int i = 0; i < kColumns; ++i)
+        grid->GetColumn(i)->SetWidthPixels(300);
+    grid->GetColumn(4)->GetContentCell()->Select(false);
+    EXPECT_GT(grid->GetCurrentColumn(), 0);
+    EXPECT_EQ(box->text(), QString::number(grid->GetCurrentColumn()));
     EXPECT_EQ(CColumnNumberBox::ParseIndex(QStringLiteral(" 12")), 12);
     EXPECT_EQ(CColumnNumberBox::ParseIndex(QStringLiteral("-1")), -1);
 }
@@ -600,3 +609,105 @@ TEST_F(GridExplorerDropTest, FieldDraggedOntoTheRulerAddsABoundColumnThatUndoRem
 }
 
 } // namespace
+
+// The column ruler above the grid: a box per column, widths and order
+// dragged with the mouse, each with its undo record.
+class ColumnRulerTest : public GridLayoutTest {
+protected:
+    void SetUp() override
+    {
+        GridLayoutTest::SetUp();
+        SetOption(kxdoShowDetailGridColumnRuler, true);
+        container->RebuildBandWindows();
+        ruler = dynamic_cast<CDetailColumnRulerWnd*>(grid->GetColumnRuler());
+        ASSERT_NE(ruler, nullptr);
+        ruler->Recompute();
+        ASSERT_EQ(ruler->Boxes().size(), size_t(kColumns));
+    }
+    void Drag(QPoint from, QPoint to)
+    {
+        QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(ruler, (from + to) / 2);
+        QTest::mouseMove(ruler, to);
+        QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, to);
+    }
+    std::vector<CDSColumn*> TitleOrder() const { return grid->GetTitle()->LeafColumns(); }
+
+    CDetailColumnRulerWnd* ruler = nullptr;
+};
+
+TEST_F(ColumnRulerTest, BoxesStandOverTheContentCells)
+{
+    EXPECT_TRUE(ruler->isVisible());
+    for (int i = 0; i < kColumns; ++i) {
+        const CDSColumnContentCell* cell = grid->GetContent()->GetContentCell(i);
+        EXPECT_EQ(ruler->Boxes()[size_t(i)].left, cell->GetRect().left) << i;
+        EXPECT_EQ(ruler->Boxes()[size_t(i)].right, cell->GetRect().right) << i;
+    }
+    const auto& box = ruler->Boxes()[1];
+    CDSColumn* hit = nullptr;
+    EXPECT_EQ(ruler->HitTest(box.right + 2, 12, &hit, nullptr), CDetailColumnRulerWnd::kDragResize);
+    EXPECT_EQ(hit, box.column);
+    EXPECT_EQ(ruler->HitTest((box.left + box.right) / 2, 12, &hit, nullptr), CDetailColumnRulerWnd::kDragMove);
+    EXPECT_EQ(ruler->HitTest((box.left + box.right) / 2, 3, &hit, nullptr), CDetailColumnRulerWnd::kDragNone);
+
+    SetOption(kxdoShowDetailGridColumnRuler, false);
+    container->RebuildBandWindows();
+    ASSERT_NE(grid->GetColumnRuler(), nullptr);
+    EXPECT_FALSE(grid->GetColumnRuler()->isVisible());
+}
+
+TEST_F(ColumnRulerTest, DraggingAnEdgeSetsTheSnappedWidthWithUndo)
+{
+    const auto box = ruler->Boxes()[0];
+    CDSColumn* column = box.column;
+    const int before = column->GetWidthPixels();
+    Drag(QPoint(box.right, 12), QPoint(box.right + 37, 12));
+    EXPECT_EQ(column->GetWidthPixels(), report->SnapX(box.right + 37) - box.left);
+    EXPECT_EQ(ruler->GetDragMode(), CDetailColumnRulerWnd::kDragNone);
+    EXPECT_TRUE(KXPlatform::FeedbackOverlay::Shapes(ruler).isEmpty());
+    EXPECT_EQ(designer->GetController()->GetSelectionSet()->GetAt(0), column);
+    designer->DoAction(kxdaEditUndo);
+    EXPECT_EQ(column->GetWidthPixels(), before);
+
+    // Left of the column's own left edge nothing changes.
+    const auto second = ruler->Boxes()[1];
+    const int width = second.column->GetWidthPixels();
+    const int records = designer->GetController()->GetUndoManager()->GetCount();
+    Drag(QPoint(second.right, 12), QPoint(second.left - 30, 12));
+    EXPECT_EQ(second.column->GetWidthPixels(), width);
+    EXPECT_EQ(designer->GetController()->GetUndoManager()->GetCount(), records);
+}
+
+TEST_F(ColumnRulerTest, DraggingABoxMovesTheColumnInTheTitleLayout)
+{
+    const auto names = [this] {
+        std::vector<QString> list;
+        for (CDSColumn* column : TitleOrder())
+            list.push_back(column->GetName());
+        return list;
+    };
+    const std::vector<QString> before = names();
+    const auto last = ruler->Boxes()[kColumns - 1];
+    const auto first = ruler->Boxes()[0];
+    Drag(QPoint((last.left + last.right) / 2, 12), QPoint((first.left + first.right) / 2, 12));
+    const std::vector<QString> after = names();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.front(), before.back());
+    EXPECT_EQ(after[1], before.front());
+    // One grid record undoes the move; the grid is made again from it.
+    designer->DoAction(kxdaEditUndo);
+    grid = dynamic_cast<CDSDetailGrid*>(report->DetailGrid());
+    EXPECT_EQ(names(), before);
+}
+
+TEST_F(ColumnRulerTest, WithoutTheLayoutCategoryAPressOnlySelects)
+{
+    designer->put_Published(0);
+    const auto box = ruler->Boxes()[2];
+    const int width = box.column->GetWidthPixels();
+    Drag(QPoint(box.right, 12), QPoint(box.right + 40, 12));
+    EXPECT_EQ(box.column->GetWidthPixels(), width);
+    QTest::mouseClick(ruler, Qt::LeftButton, Qt::NoModifier, QPoint((box.left + box.right) / 2, 12));
+    EXPECT_EQ(designer->GetController()->GetSelectionSet()->GetAt(0), box.column);
+}

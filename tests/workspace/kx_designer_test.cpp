@@ -142,8 +142,38 @@ TEST(DesignerModule, CreatesByProgIdAndRefusesUnloadWhileAlive)
     factory->LockServer(FALSE);
     EXPECT_EQ(DllCanUnloadNow(), S_OK);
     ComPtr<IClassFactory> none;
-    EXPECT_EQ(DllGetClassObject(CLSID_DesignerProps, IClassFactory::kIID, none.ReleaseAndGetVoidAddress()),
+    EXPECT_EQ(DllGetClassObject(CLSID{0x3C8A5DFF, 0x7E21, 0x4B6F, {0x8D, 0x42, 0x5A, 0x19, 0xC3, 0x70, 0x2E, 0xFF}}, IClassFactory::kIID, none.ReleaseAndGetVoidAddress()),
               CLASS_E_CLASSNOTAVAILABLE);
+}
+
+TEST(DesignerModule, ServesThePropertyPageByProgId)
+{
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"kxdes.DesignerProps", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_DesignerProps);
+    ComPtr<IKXPropertyPage> page;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXPropertyPage::kIID, page.ReleaseAndGetVoidAddress()),
+              S_OK);
+    ComPtr<IKXDesigner> designer;
+    ASSERT_EQ(CoCreateInstance(CLSID_KXDesigner, nullptr, CLSCTX_ALL, IKXDesigner::kIID,
+                               designer.ReleaseAndGetVoidAddress()),
+              S_OK);
+    ASSERT_EQ(designer->put_OnlyLayout(VARIANT_TRUE), S_OK);
+    IUnknown* objects[] = {designer.Get()};
+    ASSERT_EQ(page->SetObjects(1, objects), S_OK);
+    QWidget sheet;
+    ASSERT_EQ(page->Activate(&sheet), S_OK);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    // Apply writes every setting back, setting the bits without a box.
+    ASSERT_EQ(designer->put_EnableQuickEdit(VARIANT_FALSE), S_OK);
+    ASSERT_EQ(page->Apply(), S_OK);
+    VARIANT_BOOL quick = VARIANT_FALSE;
+    designer->get_EnableQuickEdit(&quick);
+    EXPECT_EQ(quick, VARIANT_TRUE);
+    VARIANT_BOOL onlyLayout = VARIANT_FALSE;
+    designer->get_OnlyLayout(&onlyLayout);
+    EXPECT_EQ(onlyLayout, VARIANT_TRUE);
+    EXPECT_EQ(page->Deactivate(), S_OK);
 }
 
 TEST(DesignerModule, RegistersAndUnregistersInTheRegistryFile)
@@ -154,8 +184,13 @@ TEST(DesignerModule, RegistersAndUnregistersInTheRegistryFile)
     EXPECT_EQ(entry->clsid, CLSID_KXDesigner);
     EXPECT_EQ(entry->versionIndependentProgId, QStringLiteral("kxpro.KXDesigner"));
     EXPECT_FALSE(entry->modulePath.isEmpty());
+    const auto page = KXPlatform::RegistryFile::FindProgId(QStringLiteral("kxdes.DesignerProps.50"));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_EQ(page->clsid, CLSID_DesignerProps);
+    EXPECT_EQ(page->versionIndependentProgId, QStringLiteral("kxdes.DesignerProps"));
     EXPECT_EQ(DllUnregisterServer(), S_OK);
     EXPECT_FALSE(KXPlatform::RegistryFile::FindClass(CLSID_KXDesigner).has_value());
+    EXPECT_FALSE(KXPlatform::RegistryFile::FindClass(CLSID_DesignerProps).has_value());
 }
 
 TEST_F(DesignerTest, PropertiesStartWithTheirInitialValues)
