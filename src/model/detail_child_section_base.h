@@ -26,6 +26,14 @@ public:
     // CDSSection
     bool IsExpanded() const override;
 
+    // Window handlers: the table's frame and lines over the section's paint,
+    // and the column border drag.
+    void OnPaint(HDC__* dc) override;
+    void OnSetCursor(int x, int y) override;
+    void OnButtonDown(int button, UINT keyFlags, int x, int y) override;
+    void OnMouseMove(UINT keyFlags, int x, int y) override;
+    void OnButtonUp(int button, UINT keyFlags, int x, int y) override;
+
     // Virtual operation added by the grid's sections.
     // Section-window coordinates: the first cell whose right border lies
     // within the grip of the point; null when none.
@@ -51,6 +59,13 @@ protected:
         int32_t left = 0; // left border width less the scroll offset
     };
     GridMetrics GetGridMetrics() const;
+
+    // The grid's outer left and right border and the area right of the last column.
+    void PaintGridFrame(HDC__* dc);
+    // The column and row lines of the section's cells.
+    void PaintGridLines(HDC__* dc);
+    // The drag's tracking line at the drag x, drawn twice to erase.
+    void ToggleTrackingLine();
 
     CDSDetailGrid* m_grid;
     CDSBandCell* m_draggedCell = nullptr;

@@ -711,3 +711,47 @@ TEST_F(ColumnRulerTest, WithoutTheLayoutCategoryAPressOnlySelects)
     QTest::mouseClick(ruler, Qt::LeftButton, Qt::NoModifier, QPoint((box.left + box.right) / 2, 12));
     EXPECT_EQ(designer->GetController()->GetSelectionSet()->GetAt(0), box.column);
 }
+
+TEST_F(GridLayoutTest, RowsPaintTheirColumnAndRowLinesAndTheRestInTheGridColour)
+{
+    grid->SetBackColor(0x00FF00); // green right of the last column
+    grid->SetColLineColor(0x0000FF);
+    grid->SetRowLineColor(0xFF0000);
+    CDSSection* content = grid->GetContent();
+    content->update();
+    const QImage image = content->grab().toImage();
+    const int lineWidth = grid->GetColLineWidthPixels();
+    ASSERT_GE(lineWidth, 1);
+    const RECT first = content->GetCell(0)->GetRect();
+    const int x = first.right + lineWidth / 2;
+    EXPECT_EQ(image.pixel(x, (first.top + first.bottom) / 2) & 0xFFFFFF, 0xFF0000u) << "column line"; // RGB of 0x0000FF
+    const int y = first.bottom + grid->GetRowLineWidthPixels() / 2;
+    EXPECT_EQ(image.pixel((first.left + first.right) / 2, y) & 0xFFFFFF, 0x0000FFu) << "row line";
+    const RECT last = grid->GetContent()->GetCell(kColumns - 1)->GetRect();
+    ASSERT_LT(last.right + lineWidth + 4, image.width());
+    EXPECT_EQ(image.pixel(last.right + lineWidth + 3, 2) & 0xFFFFFF, 0x00FF00u) << "right of the last column";
+}
+
+TEST_F(GridLayoutTest, DraggingAColumnBorderInARowSizesTheColumn)
+{
+    CDSSection* content = grid->GetContent();
+    CDSColumn* column = grid->GetColumn(1);
+    const RECT r = column->GetContentCell()->GetRect();
+    const int before = column->GetWidthPixels();
+    const QPoint from(r.right, (r.top + r.bottom) / 2);
+    QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(content, from + QPoint(20, 0));
+    EXPECT_FALSE(KXPlatform::FeedbackOverlay::Shapes(content).isEmpty()); // the tracking line
+    QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, from + QPoint(20, 0));
+    EXPECT_TRUE(KXPlatform::FeedbackOverlay::Shapes(content).isEmpty());
+    EXPECT_EQ(column->GetWidthPixels(), report->SnapX(r.right + 20) - r.left);
+    designer->DoAction(kxdaEditUndo);
+    EXPECT_EQ(grid->GetColumn(1)->GetWidthPixels(), before);
+
+    // A drag that ends left of the column keeps the smallest step past its left edge.
+    const RECT again = grid->GetColumn(1)->GetContentCell()->GetRect();
+    QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, QPoint(again.right, 5));
+    QTest::mouseMove(content, QPoint(again.left - 50, 5));
+    QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, QPoint(again.left - 50, 5));
+    EXPECT_GE(grid->GetColumn(1)->GetWidthPixels(), 0);
+}
