@@ -9,7 +9,7 @@
 #include "model/group.h"
 #include "model/group_footer.h"
 #include "model/group_header.h"
-#include "model/kept_object.h"
+#include "model/cross_tab.h"
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/selection_set.h"
@@ -34,8 +34,6 @@ namespace {
 
 constexpr UINT kGridEnglish = 300;
 constexpr UINT kGridChinese = 23007;
-constexpr UINT kCrossTabEnglish = 494;
-constexpr UINT kCrossTabChinese = 23037;
 
 constexpr int kFixColsMax = 20;
 constexpr int kLineWidthMax = 20;
@@ -114,44 +112,6 @@ ComPtr<KXEngine::IEngineCollection> CollectionOf(KXEngine::IEngineObject* engine
     return items;
 }
 
-// The cross-tab setting is kept as the engine text it was loaded from,
-// saved back in place.
-class CDSKeptCrossTab : public CDSKeptObject {
-public:
-    CDSKeptCrossTab(CDSDetailGrid* grid, CKXDesigner* designer)
-        : CDSKeptObject(grid, designer, TypeCode::CrossTab, PathKind::CrossTab, QStringLiteral("CrossTab"),
-                        kCrossTabEnglish, kCrossTabChinese)
-    {
-    }
-
-    KXEngine::IEngineObject* CreateEngineObject() override
-    {
-        CDesignController* controller = GetController();
-        KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
-        if (scratch == nullptr)
-            return nullptr;
-        ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(scratch);
-        if (!grid)
-            return nullptr;
-        grid->PutBool(u"IsCrossTab", VARIANT_TRUE);
-        return ChildOf(grid.Get(), u"CrossTab").Get();
-    }
-
-    void GetObjectPath(ObjectPath& path) const override { path = MakePath(PathKind::CrossTab); }
-
-    int GetTreeImageIndex() const override { return kImageFolder; }
-    // It cannot be deleted on its own while it is kept as text.
-    CDSObject* GetDeleteTarget() override { return nullptr; }
-    void Delete() override {}
-
-    void Select(bool) override
-    {
-        CDesignController* controller = GetController();
-        if (CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr)
-            selection->SelectCrossTab(this);
-    }
-};
-
 // Letters A to Z compare without case; every other character exactly.
 bool EqualIgnoringLatinCase(const QString& a, const QString& b)
 {
@@ -227,7 +187,7 @@ CDSDetailGrid::CDSDetailGrid(CDSObject* owner, CKXDesigner* designer)
     m_content = std::make_unique<CDSColumnContent>(this, designer);
     m_title = std::make_unique<CDSColumnTitle>(this, designer);
     m_recordset = std::make_unique<CDSRecordset>(this, designer);
-    m_crossTab = std::make_unique<CDSKeptCrossTab>(this, designer);
+    m_crossTab = std::make_unique<CDSCrossTab>(this, designer);
 }
 
 CDSDetailGrid::~CDSDetailGrid()
@@ -503,9 +463,9 @@ void CDSDetailGrid::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
         return;
     if (ComPtr<KXEngine::IEngineObject> recordset = ChildOf(engine, u"Recordset"))
         m_recordset->Save(recordset.Get(), full);
-    if (m_isCrossTab || !static_cast<CDSKeptObject*>(m_crossTab.get())->KeptText().isEmpty())
-        if (ComPtr<KXEngine::IEngineObject> crossTab = ChildOf(engine, u"CrossTab"))
-            m_crossTab->Save(crossTab.Get(), full);
+    // Saved whether or not it is in use, like its load, so that a file loses nothing.
+    if (ComPtr<KXEngine::IEngineObject> crossTab = ChildOf(engine, u"CrossTab"))
+        m_crossTab->Save(crossTab.Get(), full);
     if (ComPtr<KXEngine::IEngineCollection> columns = CollectionOf(engine, u"Columns"))
         for (const auto& column : m_columns) {
             ComPtr<KXEngine::IEngineObject> item;

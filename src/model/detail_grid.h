@@ -6,6 +6,7 @@
 // a title strip and, with the column ruler option, a 24-pixel ruler band.
 #include "model/band_object.h"
 #include "model/column_root_node_wrap.h"
+#include "model/cross_tab.h"
 #include "model/group_root_node_wrap.h"
 #include "model/measure_pair.h"
 
@@ -165,7 +166,7 @@ public:
     CDSColumnContent* GetContent() const { return m_content.get(); }
     CDSColumnTitle* GetTitle() const { return m_title.get(); }
     CDSRecordset* GetRecordset() const { return m_recordset.get(); }
-    CDSObject* GetCrossTab() const { return m_crossTab.get(); }
+    CDSCrossTab* GetCrossTab() const { return m_crossTab.get(); }
     CDSColumnRootNodeWrap* GetColumnFolder() { return &m_columnFolder; }
     CDSGroupRootNodeWrap* GetGroupFolder() { return &m_groupFolder; }
     // The column ruler window of the 24-pixel band; the grid owns it.
@@ -242,7 +243,7 @@ private:
     std::unique_ptr<CDSColumnContent> m_content;
     std::unique_ptr<CDSColumnTitle> m_title;
     std::unique_ptr<CDSRecordset> m_recordset;
-    std::unique_ptr<CDSObject> m_crossTab;
+    std::unique_ptr<CDSCrossTab> m_crossTab;
     CDSColumnRootNodeWrap m_columnFolder;
     CDSGroupRootNodeWrap m_groupFolder;
     QPointer<QWidget> m_columnRuler;
