@@ -5,6 +5,7 @@
 
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
+#include "editing/structure_actions.h"
 
 #include "platform/com/class_factory_impl.h"
 #include "platform/com/class_registry.h"
@@ -68,6 +69,7 @@ const bool g_registered = [] {
                                                               GetDesignerPropsClassObject);
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
+    KXUndoRedo::RegisterStructureActions();
     return true;
 }();
 
