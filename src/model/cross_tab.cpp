@@ -1,4 +1,5 @@
 #include "model/cross_tab.h"
+#include "model/engine_values.h"
 
 #include "model/detail_grid.h"
 #include "model/report.h"
@@ -17,36 +18,6 @@ constexpr UINT kCrossTabEnglish = 494;
 constexpr UINT kCrossTabChinese = 23037;
 // Enough for the deletes an undo history holds; the oldest go first.
 constexpr size_t kGoneLinksKept = 64;
-
-CDSReport* RootReportOf(CDSObject* object)
-{
-    for (CDSObject* at = object; at != nullptr; at = at->GetOwner())
-        if (auto* report = dynamic_cast<CDSReport*>(at))
-            return report;
-    return nullptr;
-}
-
-int16_t ReadBool(KXEngine::IEngineObject* engine, const OLECHAR* name, int16_t fallback)
-{
-    VARIANT_BOOL value = fallback ? VARIANT_TRUE : VARIANT_FALSE;
-    engine->GetBool(name, &value);
-    return value != VARIANT_FALSE ? 1 : 0;
-}
-
-LONG ReadLong(KXEngine::IEngineObject* engine, const OLECHAR* name, LONG fallback)
-{
-    LONG value = fallback;
-    engine->GetLong(name, &value);
-    return value;
-}
-
-QString ReadText(KXEngine::IEngineObject* engine, const OLECHAR* name)
-{
-    CComBSTR text;
-    if (FAILED(engine->GetText(name, &text.m_str)))
-        return {};
-    return text.ToQString();
-}
 
 VARIANT_BOOL VBool(int16_t value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
 

@@ -1,4 +1,5 @@
 #include "model/detail_grid.h"
+#include "model/engine_values.h"
 #include "model/owned_list.h"
 
 #include "model/column.h"
@@ -66,51 +67,7 @@ bool IntegerPartInRange(float width, int high)
     return whole >= 0.0 && whole <= high;
 }
 
-LONG ReadLong(KXEngine::IEngineObject* engine, const OLECHAR* name, LONG fallback)
-{
-    LONG value = fallback;
-    engine->GetLong(name, &value);
-    return value;
-}
-
-int16_t ReadBool(KXEngine::IEngineObject* engine, const OLECHAR* name, int16_t fallback)
-{
-    VARIANT_BOOL value = fallback ? VARIANT_TRUE : VARIANT_FALSE;
-    engine->GetBool(name, &value);
-    return value != VARIANT_FALSE ? 1 : 0;
-}
-
-double ReadDouble(KXEngine::IEngineObject* engine, const OLECHAR* name, double fallback)
-{
-    double value = fallback;
-    engine->GetDouble(name, &value);
-    return value;
-}
-
-OLE_COLOR ReadColor(KXEngine::IEngineObject* engine, const OLECHAR* name, OLE_COLOR fallback)
-{
-    OLE_COLOR value = fallback;
-    engine->GetColor(name, &value);
-    return value;
-}
-
 VARIANT_BOOL VBool(int16_t value) { return value ? VARIANT_TRUE : VARIANT_FALSE; }
-
-ComPtr<KXEngine::IEngineObject> ChildOf(KXEngine::IEngineObject* engine, const OLECHAR* name)
-{
-    ComPtr<KXEngine::IEngineObject> child;
-    if (FAILED(engine->GetChild(name, child.GetAddressOf())))
-        child.Reset();
-    return child;
-}
-
-ComPtr<KXEngine::IEngineCollection> CollectionOf(KXEngine::IEngineObject* engine, const OLECHAR* name)
-{
-    ComPtr<KXEngine::IEngineCollection> items;
-    if (FAILED(engine->GetCollection(name, items.GetAddressOf())))
-        items.Reset();
-    return items;
-}
 
 // Letters A to Z compare without case; every other character exactly.
 bool EqualIgnoringLatinCase(const QString& a, const QString& b)

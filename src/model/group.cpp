@@ -1,4 +1,5 @@
 #include "model/group.h"
+#include "model/engine_values.h"
 
 #include "model/detail_grid.h"
 #include "model/group_footer.h"
@@ -20,14 +21,6 @@ namespace {
 
 constexpr UINT kEnglishName = 312;
 constexpr UINT kChineseName = 23013;
-
-CDSReport* RootReportOf(CDSObject* object)
-{
-    for (CDSObject* at = object; at != nullptr; at = at->GetOwner())
-        if (auto* report = dynamic_cast<CDSReport*>(at))
-            return report;
-    return object ? object->GetReport() : nullptr;
-}
 
 CDSDetailGrid* GridOf(CDSReport& report) { return dynamic_cast<CDSDetailGrid*>(report.DetailGrid()); }
 
@@ -71,14 +64,6 @@ const bool kPathsRegistered = [] {
     return true;
 }();
 
-ComPtr<KXEngine::IEngineObject> ChildOf(KXEngine::IEngineObject* engine, const OLECHAR* name)
-{
-    ComPtr<KXEngine::IEngineObject> child;
-    if (FAILED(engine->GetChild(name, child.GetAddressOf())))
-        child.Reset();
-    return child;
-}
-
 void ReadText(KXEngine::IEngineObject* engine, const OLECHAR* key, CComBSTR& member)
 {
     member.Empty();
@@ -89,7 +74,7 @@ void ReadText(KXEngine::IEngineObject* engine, const OLECHAR* key, CComBSTR& mem
 
 CDSGroup::CDSGroup(CDSDetailGrid* grid, CKXDesigner* designer)
     : CDSObject(grid, designer), CObjectAttachee(kReferrerGroup, this),
-      m_byFields(RootReportOf(grid), this, false)
+      m_byFields(RootReportOf(grid) ? RootReportOf(grid) : (grid ? grid->GetReport() : nullptr), this, false)
 {
     (void)kPathsRegistered;
     m_header = std::make_unique<CDSGroupHeader>(this, grid, designer);

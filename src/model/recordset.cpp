@@ -1,5 +1,6 @@
 #include "model/detail_grid.h"
 #include "model/recordset.h"
+#include "model/engine_values.h"
 
 #include "dialogs/database_access.h"
 #include "model/detail_grid.h"
@@ -34,15 +35,6 @@ constexpr const OLECHAR* kEditableKey = u"Editable";
 constexpr const OLECHAR* kFieldsKey = u"Fields";
 constexpr const OLECHAR* kScriptKeys[CDSRecordset::ScriptCount] = {
     u"FetchRecordScript", u"BeforePostRecordScript", u"ProcessRecordScript", u"PageProcessRecordScript"};
-
-// The report at the root of the owner chain.
-CDSReport* RootReportOf(CDSObject* object)
-{
-    for (CDSObject* at = object; at != nullptr; at = at->GetOwner())
-        if (auto* report = dynamic_cast<CDSReport*>(at))
-            return report;
-    return nullptr;
-}
 
 void ReadText(KXEngine::IEngineObject* engine, const OLECHAR* key, CComBSTR& member)
 {
