@@ -1,5 +1,6 @@
 #include "model/detail_grid.h"
 #include "model/engine_values.h"
+#include "platform/gdi/gdi.h"
 #include "model/owned_list.h"
 
 #include "model/column.h"
@@ -880,6 +881,31 @@ void CDSDetailGrid::NotifyChildren(CDSObject* object)
 {
     if (CDesignController* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, object);
+}
+
+void CDSDetailGrid::PaintContainerArea(HDC__* dc, int containerWidth)
+{
+    const auto fillRightOf = [dc, containerWidth](const QWidget* window) {
+        if (window == nullptr || window->isHidden())
+            return;
+        const QRect r = window->geometry();
+        const int left = r.left() + r.width();
+        if (left >= containerWidth)
+            return;
+        const RECT area{left, r.top(), containerWidth, r.top() + r.height()};
+        KXPlatform::HBRUSH brush = KXPlatform::CreateSolidBrush(KXPlatform::GetSysColor(KXPlatform::COLOR_BTNFACE));
+        KXPlatform::FillRect(dc, &area, brush);
+        KXPlatform::DeleteObject(brush);
+    };
+    if (m_pageColumnCount > 1) {
+        fillRightOf(m_title.get());
+        fillRightOf(m_content.get());
+        for (const auto& group : m_groups) {
+            fillRightOf(group->GetHeader());
+            fillRightOf(group->GetFooter());
+        }
+    }
+    fillRightOf(m_columnRuler.data());
 }
 
 } // namespace KXDesign

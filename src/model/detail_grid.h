@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+struct HDC__;
+
 namespace KXDesign {
 
 class CDSColumn;
@@ -180,6 +182,10 @@ public:
     int EnsureCellColumnVisible(CDSColumn* column);
 
     // Re-layout and repaint.
+    // Fills, in the band container's paint, the area right of the grid's
+    // sections (when the page is divided into columns) and right of the
+    // column ruler with the button-face colour.
+    void PaintContainerArea(HDC__* dc, int containerWidth);
     void InvalidateSections();
     void InvalidateAll();
     void RelayoutTitle();

@@ -1040,6 +1040,8 @@ void CBandContainerWnd::PaintContent(HDC__* dc)
     CDSReport* report = Report();
     if (report == nullptr)
         return;
+    if (CDSDetailGrid* grid = Grid())
+        grid->PaintContainerArea(dc, width());
     if (IsPageView()) {
         DrawPageLines(dc);
         return;

@@ -755,3 +755,25 @@ TEST_F(GridLayoutTest, DraggingAColumnBorderInARowSizesTheColumn)
     QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, QPoint(again.left - 50, 5));
     EXPECT_GE(grid->GetColumn(1)->GetWidthPixels(), 0);
 }
+
+TEST_F(GridLayoutTest, PageColumnsLeaveTheRestOfTheRowGrey)
+{
+    grid->SetPageColumnCount(2);
+    container->RelayoutBands();
+    CDSSection* content = grid->GetContent();
+    const QRect row = content->geometry();
+    ASSERT_LT(row.right() + 5, container->width());
+    const QImage image = container->grab().toImage();
+    const QRgb face = image.pixel(row.right() + 4, row.center().y()) & 0xFFFFFF;
+    const COLORREF expected = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(face, QRgb((GetRValue(expected) << 16) | (GetGValue(expected) << 8) | GetBValue(expected)));
+
+    // One page column: the container's own background.
+    grid->SetPageColumnCount(1);
+    container->RelayoutBands();
+    const QRect whole = content->geometry();
+    if (whole.right() + 5 < container->width()) {
+        const QImage plain = container->grab().toImage();
+        EXPECT_NE(plain.pixel(whole.right() + 4, whole.center().y()) & 0xFFFFFF, face);
+    }
+}
