@@ -1,19 +1,16 @@
 #pragma once
 // CDSReportFooter: a report footer, printed once at the end of the report.
-#include "model/report_section.h"
+#include "model/report_band_section.h"
 
 namespace KXDesign {
 
-class CDSReportFooter : public CDSReportSection {
+class CDSReportFooter : public CDSReportBandSection {
 public:
-    using CDSReportSection::CDSReportSection;
+    using CDSReportBandSection::CDSReportBandSection;
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::ReportFooter; }
     void GetObjectPath(ObjectPath& path) const override;
-    QString GetTypeDisplayName() const override;
-    QString GetTypeNameEnglish() const override;
-    QString GetTypeNameLocal() const override;
     void Select(bool addToSelection) override;
     void Delete() override;
     void LoadFromEngine(KXEngine::IEngineObject* engine, bool full) override;
@@ -27,20 +24,15 @@ public:
     int GetIndex() const override;
     const char16_t* EngineClass() const override { return u"ReportFooter"; }
 
-    bool KeepTogether() const { return m_keepTogether != 0; }
-    void SetKeepTogether(bool on) { m_keepTogether = on ? 1 : 0; }
-    int32_t NewPage() const { return m_newPage; }
-    void SetNewPage(int32_t value) { m_newPage = value; }
     bool PrintAtBottom() const { return m_printAtBottom != 0; }
     void SetPrintAtBottom(bool on) { m_printAtBottom = on ? 1 : 0; }
-    bool RepeatOnPage() const { return m_repeatOnPage != 0; }
-    void SetRepeatOnPage(bool on) { m_repeatOnPage = on ? 1 : 0; }
+
+protected:
+    UINT EnglishNameId() const override { return 344; }
+    UINT ChineseNameId() const override { return 23028; }
 
 private:
-    int16_t m_keepTogether = 1;
-    int32_t m_newPage = 1;
     int16_t m_printAtBottom = 0;
-    int16_t m_repeatOnPage = 0;
 };
 
 } // namespace KXDesign
