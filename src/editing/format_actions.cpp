@@ -128,26 +128,6 @@ bool NoFreeCellSelected(const CSelectionSet& selection)
                        [](CDSObject* object) { return NonFreeCell(object) != nullptr; });
 }
 
-// Opens the undo group on construction and closes it on every way out.
-class MacroScope {
-public:
-    explicit MacroScope(CDesignController& controller) : m_undo(controller.GetUndoManager())
-    {
-        if (m_undo)
-            m_undo->BeginMacro();
-    }
-    ~MacroScope()
-    {
-        if (m_undo)
-            m_undo->EndMacro();
-    }
-    MacroScope(const MacroScope&) = delete;
-    MacroScope& operator=(const MacroScope&) = delete;
-
-private:
-    CUndoManager* m_undo;
-};
-
 // The designer's Dirty and preview-stale flags.
 void MarkDirty(CDesignController* controller)
 {
@@ -596,7 +576,7 @@ void ToggleFontStyle(CDesignController& controller, long action)
         return;
     // The first object decides for the whole selection.
     const bool wanted = !FontFlag(f0, style->getter);
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSObject* object : objects) {
         if (object->HasFont())
             style->set(object, wanted);
@@ -608,7 +588,7 @@ void SetSelectionFontName(CDesignController& controller, const QString& name)
     if (!controller.IsActionEnabled(kxdaFormatFontBold))
         return;
     const std::vector<CDSObject*> objects = Selection(controller).Objects();
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSObject* object : objects) {
         if (object->HasFont())
             SetObjectFontName(object, name);
@@ -620,7 +600,7 @@ void SetSelectionFontPoint(CDesignController& controller, float points)
     if (!controller.IsActionEnabled(kxdaFormatFontBold))
         return;
     const std::vector<CDSObject*> objects = Selection(controller).Objects();
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSObject* object : objects) {
         if (object->HasFont())
             SetObjectFontPoint(object, points);
@@ -635,7 +615,7 @@ void SetSelectionForeColor(CDesignController& controller, OLE_COLOR colour)
     const KXSelectionObjectType k = selection.GetSelectionKind();
     const std::vector<CDSObject*> objects = selection.Objects();
     {
-        MacroScope group(controller);
+        CUndoMacroScope group(controller.GetUndoManager());
         for (CDSObject* object : objects) {
             if (IsControlKind(k)) {
                 auto* control = dynamic_cast<CDSControl*>(object);
@@ -665,7 +645,7 @@ void SetSelectionBackColor(CDesignController& controller, OLE_COLOR colour)
     const KXSelectionObjectType k = selection.GetSelectionKind();
     const std::vector<CDSObject*> objects = selection.Objects();
     {
-        MacroScope group(controller);
+        CUndoMacroScope group(controller.GetUndoManager());
         for (CDSObject* object : objects) {
             OLE_COLOR current = 0;
             if (!GetBackColorOf(object, k, current) || current == colour)
@@ -690,7 +670,7 @@ void FormatTextAlign(CDesignController& controller, long action)
     const KXSelectionObjectType k = selection.GetSelectionKind();
     const std::vector<CDSObject*> objects = selection.Objects();
     {
-        MacroScope group(controller);
+        CUndoMacroScope group(controller.GetUndoManager());
         for (CDSObject* object : objects) {
             if (IsControlKind(k)) {
                 if (auto* control = dynamic_cast<CDSControl*>(object))
@@ -710,7 +690,7 @@ void FormatTextOrientation(CDesignController& controller, long action)
         return;
     const std::vector<CDSObject*> objects = Selection(controller).Objects();
     {
-        MacroScope group(controller);
+        CUndoMacroScope group(controller.GetUndoManager());
         for (CDSObject* object : objects) {
             if (auto* control = dynamic_cast<CDSControl*>(object))
                 SetTextOrientationWithUndo(control, orientation);

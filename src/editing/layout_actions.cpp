@@ -36,26 +36,6 @@ std::vector<CDSControl*> SelectedControls(const CDesignController& controller)
 
 bool HasLayoutCategory(const CDesignController& controller) { return (controller.GetPublished() & kxpcLayout) != 0; }
 
-// Opens the undo group on construction and closes it on every way out.
-class MacroScope {
-public:
-    explicit MacroScope(CDesignController& controller) : m_undo(controller.GetUndoManager())
-    {
-        if (m_undo)
-            m_undo->BeginMacro();
-    }
-    ~MacroScope()
-    {
-        if (m_undo)
-            m_undo->EndMacro();
-    }
-    MacroScope(const MacroScope&) = delete;
-    MacroScope& operator=(const MacroScope&) = delete;
-
-private:
-    CUndoManager* m_undo;
-};
-
 // One direction of the spacing actions.
 struct Axis {
     int32_t (*start)(const RECT&);
@@ -69,7 +49,7 @@ enum class SpaceKind { Equally, Increase, Decrease, Remove };
 
 void Space(CDesignController& controller, const Axis& axis, SpaceKind kind)
 {
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     std::vector<CDSControl*> list = SelectedControls(controller);
     const int n = int(list.size());
     std::stable_sort(list.begin(), list.end(), [&axis](const CDSControl* a, const CDSControl* b) {
@@ -171,7 +151,7 @@ void AlignSelection(CDesignController& controller, long action)
 {
     if (!HasLayoutCategory(controller))
         return;
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     const std::vector<CDSControl*> controls = SelectedControls(controller);
     if (controls.empty())
         return;
@@ -197,7 +177,7 @@ void AlignSelection(CDesignController& controller, long action)
 
 void AlignToGrid(CDesignController& controller)
 {
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         AlignControlToGridWithUndo(control);
 }
@@ -208,7 +188,7 @@ void MakeSameSize(CDesignController& controller, long action)
         return;
     if (action != kxdaFormatSizeSameWidth && action != kxdaFormatSizeSameHeight && action != kxdaFormatSizeSameBoth)
         return;
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     const std::vector<CDSControl*> controls = SelectedControls(controller);
     if (controls.empty())
         return;
@@ -227,7 +207,7 @@ void MakeSameSize(CDesignController& controller, long action)
 
 void SizeToGrid(CDesignController& controller)
 {
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         SizeControlToGridWithUndo(control);
 }
@@ -256,14 +236,14 @@ void SpaceVertical(CDesignController& controller, long action)
 
 void BringToFront(CDesignController& controller)
 {
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         BringControlToFrontWithUndo(control);
 }
 
 void SendToBack(CDesignController& controller)
 {
-    MacroScope group(controller);
+    CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         SendControlToBackWithUndo(control);
 }

@@ -85,4 +85,25 @@ private:
     IUndoHost* m_host;
 };
 
+// Opens an undo group on construction and closes it on every way out; a null
+// manager opens nothing.
+class CUndoMacroScope {
+public:
+    explicit CUndoMacroScope(CUndoManager* undo) : m_undo(undo)
+    {
+        if (m_undo)
+            m_undo->BeginMacro();
+    }
+    ~CUndoMacroScope()
+    {
+        if (m_undo)
+            m_undo->EndMacro();
+    }
+    CUndoMacroScope(const CUndoMacroScope&) = delete;
+    CUndoMacroScope& operator=(const CUndoMacroScope&) = delete;
+
+private:
+    CUndoManager* m_undo;
+};
+
 } // namespace KXDesign::KXUndoRedo
