@@ -104,6 +104,8 @@ HRESULT CHttpRequest::Send(const QByteArray& body)
             return E_HTTP_TIMEOUT;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        if (method == HttpMethod::Post)
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
         std::unique_ptr<QNetworkReply, ReplyDeleter> reply(method == HttpMethod::Post ? manager.post(request, body)
                                                                                       : manager.get(request));
         QByteArray received;
@@ -139,7 +141,7 @@ HRESULT CHttpRequest::Send(const QByteArray& body)
         if (status <= 0)
             return E_FAIL;
         if (IsRedirect(status)) {
-            const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
+            const QUrl location = QUrl::fromEncoded(reply->rawHeader("Location").trimmed());
             const QUrl target = url.resolved(location);
             // Only to the scheme the request was made with; otherwise the
             // redirect itself is the answer.
