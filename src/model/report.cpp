@@ -21,6 +21,7 @@
 #include "model/parameter.h"
 #include "model/report_footer.h"
 #include "model/report_header.h"
+#include "dialogs/url_download.h"
 #include "platform/com/ole_picture.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
@@ -870,11 +871,9 @@ void CDSReport::ReloadBackgroundPicture()
     m_backgroundPicture.Reset();
     const QString file = m_backImageFile.ToQString();
     if (!m_backImage && !file.isEmpty()) {
-        QFile in(file);
-        if (in.open(QIODevice::ReadOnly)) {
-            if (ComPtr<KXPlatform::COlePicture> picture = KXPlatform::LoadPictureFromBytes(in.readAll()))
-                m_backgroundPicture = ComPtr<IPicture>(picture);
-        }
+        // The designer is the site, so that a relative URL resolves against the hosting page.
+        IUnknown* site = m_designer ? static_cast<IKXControl*>(m_designer) : nullptr;
+        LoadPictureFromFileOrUrl(m_backgroundPicture.ReleaseAndGetAddressOf(), file, site);
     }
     if (m_designer && m_designer->ViewHost())
         m_designer->ViewHost()->InvalidateBandContainer(true);
