@@ -264,6 +264,7 @@ bool CHostWindow::SaveReport(const QString& fileName)
         ShowMessage(kSampleReadOnly, fileName, KXPlatform::MB_OK | KXPlatform::MB_ICONWARNING);
         return false;
     }
+    const bool dirty = IsDirty();
     if (FAILED(m_designer->Post())) {
         Log(QStringLiteral("Post failed; nothing saved."));
         return false;
@@ -271,6 +272,9 @@ bool CHostWindow::SaveReport(const QString& fileName)
     VARIANT_BOOL saved = VARIANT_FALSE;
     CComBSTR path(fileName);
     if (FAILED(m_report->SaveToFile(path, &saved)) || saved == VARIANT_FALSE) {
+        // Post cleared Dirty, but the edits are still not in any file.
+        if (dirty)
+            m_designer->put_Dirty(VARIANT_TRUE);
         Log(QStringLiteral("Cannot save \"%1\".").arg(fileName));
         ShowMessage(kCannotSave, fileName, KXPlatform::MB_OK | KXPlatform::MB_ICONERROR);
         UpdateTitle();
@@ -313,10 +317,11 @@ QMenu* CHostWindow::AddMenu(QMenu* parent, const HostText& title, const char* na
     return menu;
 }
 
-QAction* CHostWindow::AddAction(QMenu* menu, const HostText& text, const char* name)
+QAction* CHostWindow::AddAction(QMenu* menu, const HostText& text, const char* name, const QKeySequence& shortcut)
 {
     QAction* action = menu->addAction(Tr(text));
     action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
     m_texts.emplace_back(action, &text);
     return action;
 }
@@ -345,22 +350,16 @@ void CHostWindow::AddDesignerActions(QMenu* menu, std::span<const HostActionItem
 void CHostWindow::BuildMenus()
 {
     QMenu* file = AddMenu(nullptr, kFileMenu, "file");
-    AddAction(file, kNew, "new")->setShortcut(QKeySequence::New);
-    connect(file->actions().last(), &QAction::triggered, this, [this] { NewReport(); });
-    AddAction(file, kOpen, "open")->setShortcut(QKeySequence::Open);
-    connect(file->actions().last(), &QAction::triggered, this, [this] { OpenWithDialog(); });
-    AddAction(file, kSave, "save")->setShortcut(QKeySequence::Save);
-    connect(file->actions().last(), &QAction::triggered, this, [this] { Save(); });
-    AddAction(file, kSaveAs, "saveAs")->setShortcut(QKeySequence::SaveAs);
-    connect(file->actions().last(), &QAction::triggered, this, [this] { SaveAs(); });
-    AddAction(file, kPost, "post");
-    connect(file->actions().last(), &QAction::triggered, this, [this] {
+    connect(AddAction(file, kNew, "new", QKeySequence::New), &QAction::triggered, this, [this] { NewReport(); });
+    connect(AddAction(file, kOpen, "open", QKeySequence::Open), &QAction::triggered, this, [this] { OpenWithDialog(); });
+    connect(AddAction(file, kSave, "save", QKeySequence::Save), &QAction::triggered, this, [this] { Save(); });
+    connect(AddAction(file, kSaveAs, "saveAs", QKeySequence::SaveAs), &QAction::triggered, this, [this] { SaveAs(); });
+    connect(AddAction(file, kPost, "post"), &QAction::triggered, this, [this] {
         Log(SUCCEEDED(m_designer->Post()) ? QStringLiteral("posted") : QStringLiteral("Post failed"));
         UpdateTitle();
     });
     file->addSeparator();
-    AddAction(file, kExit, "exit")->setShortcut(QKeySequence::Quit);
-    connect(file->actions().last(), &QAction::triggered, this, &QWidget::close);
+    connect(AddAction(file, kExit, "exit", QKeySequence::Quit), &QAction::triggered, this, &QWidget::close);
 
     QMenu* edit = AddMenu(nullptr, kEditMenu, "edit");
     AddDesignerActions(edit, HostEditItems());

@@ -8,6 +8,7 @@
 #include "kx/engine/engine_interfaces.h"
 #include "kx/kxcom.h"
 
+#include <QKeySequence>
 #include <QLocale>
 #include <QMainWindow>
 #include <QString>
@@ -54,7 +55,7 @@ private:
     QString Tr(const HostText& text) const { return text.In(m_native); }
     void BuildMenus();
     QMenu* AddMenu(QMenu* parent, const HostText& title, const char* name);
-    QAction* AddAction(QMenu* menu, const HostText& text, const char* name);
+    QAction* AddAction(QMenu* menu, const HostText& text, const char* name, const QKeySequence& shortcut = {});
     void AddDesignerActions(QMenu* menu, std::span<const HostActionItem> items);
     void Retranslate();
     void UpdateActionStates();

@@ -262,7 +262,6 @@ TEST_F(HostWindowTest, InsertMenuDrawsEachControlTypeInTypeOrder)
 
     // Nothing can be inserted in layout-only mode.
     Trigger("onlyLayout");
-    emit Menu("insert")->aboutToShow();
     for (QAction* item : items)
         EXPECT_FALSE(item->isEnabled()) << Plain(item->text()).toStdString();
 }
@@ -455,6 +454,38 @@ TEST_F(HostWindowTest, SaveNeverWritesTheSampleAndTheTitleFollowsTheFile)
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_EQ(host->windowTitle(), QStringLiteral("other.kxf - Report designer host"));
     EXPECT_EQ(Bytes(sample), original);
+}
+
+TEST_F(HostWindowTest, FilesThatCannotBeReadOrWrittenLoseNothing)
+{
+    auto& boxes = KXTest::MessageBoxes();
+    auto& dialogs = KXTest::CommonDialogs();
+    const QString broken = folder + QStringLiteral("/broken.kxf");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a report");
+    file.close();
+
+    dialogs.QueueFile(broken);
+    Trigger("open");
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Cannot open \"%1\"; the current report stays.").arg(broken));
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("orders.kxf - Report designer host"));
+    EXPECT_EQ(FindWindow<CDSReportHeader>(host.get()), header);
+
+    // A failed save keeps the edits marked, so that Exit still asks.
+    Edit();
+    const QString nowhere = folder + QStringLiteral("/missing/orders.kxf");
+    dialogs.QueueFile(nowhere);
+    Trigger("saveAs");
+    ASSERT_EQ(boxes.Shown().size(), 2);
+    EXPECT_EQ(boxes.Last()->text, QStringLiteral("Cannot save \"%1\".").arg(nowhere));
+    EXPECT_FALSE(QFile::exists(nowhere));
+    EXPECT_TRUE(Dirty());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("orders.kxf* - Report designer host"));
+    boxes.QueueAnswer(IDCANCEL);
+    EXPECT_FALSE(host->close());
+    EXPECT_EQ(boxes.Shown().size(), 3);
 }
 
 TEST_F(HostWindowTest, LanguageFollowsTheLocaleAndTheViewItem)
