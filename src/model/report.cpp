@@ -21,10 +21,10 @@
 #include "model/parameter.h"
 #include "model/report_footer.h"
 #include "model/report_header.h"
-#include "dialogs/url_download.h"
 #include "platform/com/ole_picture.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
+#include "toolkit/url_download.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
