@@ -24,8 +24,7 @@
 #include "platform/com/ole_picture.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "model/selection_set.h"
 
@@ -134,7 +133,7 @@ int32_t SectionKindOf(const QString& engineClass)
 
 std::unique_ptr<CDSObject> MakeSection(CDSReport* report, int32_t kind)
 {
-    CKXDesigner* designer = report->GetDesigner();
+    IDesignHost* designer = report->GetDesigner();
     switch (kind) {
     case kSectionPageHeader:
         return std::make_unique<CDSPageHeader>(report, designer);
@@ -181,7 +180,7 @@ void CDSFolderNode::Select(bool addToSelection)
         owner->Select(addToSelection);
 }
 
-CDSReport::CDSReport(CKXDesigner* designer)
+CDSReport::CDSReport(IDesignHost* designer)
     : CDSObject(nullptr, designer), m_imageList(MakeImageList(this)),
       m_parameterFolder(this, designer, 340, 23031), m_floatControlsFolder(this, designer, 534, 23039)
 {
@@ -208,7 +207,7 @@ CDSReport::~CDSReport()
 KXEngine::IEngineObject* CDSReport::CreateEngineObject()
 {
     m_previousUnit = m_unit;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     return controller ? controller->GetScratchReport() : nullptr;
 }
 
@@ -259,7 +258,7 @@ QString CDSReport::GetTypeNameLocal() const { return KXReuse::GetResString(kRepo
 
 void CDSReport::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectReport();
 }
@@ -369,7 +368,7 @@ void CDSReport::OnUnitChanged()
 {
     UpdatePixelsPerUnit();
     ConvertUnits(m_previousUnit, m_unit, true);
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         controller->NotifyChange(kChangeLayoutMetrics, nullptr);
         controller->NotifyChange(kChangePropertyList, nullptr);
     }
@@ -419,7 +418,7 @@ void CDSReport::OnMetricsChanged()
 {
     RepaintBands();
     ConvertUnits(m_previousUnit, m_unit, false);
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeLayoutMetrics, nullptr);
     if (m_designer && m_designer->ViewMode() == kViewModePage)
         ReloadBackgroundPicture();
@@ -454,7 +453,7 @@ RECT CDSReport::SnapTrackRect(const RECT& newRect, const RECT& oldRect) const
     RECT result = newRect;
     if (!m_alignToGrid)
         return result;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr || selection->GetCount() != 1)
         return result;
@@ -891,7 +890,7 @@ void CDSReport::EndLayoutChange()
 {
     if (m_designer && m_designer->ViewHost())
         m_designer->ViewHost()->RebuildBandWindows();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeLayoutRebuilt, nullptr);
     if (m_designer) {
         m_designer->SetDirty(true);
@@ -1130,7 +1129,7 @@ void CDSReport::DeletePageFooter()
 
 void CDSReport::NotifyParametersChanged()
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, &m_parameterFolder);
 }
 
