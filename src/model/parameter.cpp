@@ -1,6 +1,6 @@
 #include "model/parameter.h"
 
-#include "dialogs/database_access.h"
+#include "model/database_access.h"
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/selection_set.h"

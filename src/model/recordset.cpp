@@ -2,7 +2,7 @@
 #include "model/recordset.h"
 #include "model/engine_values.h"
 
-#include "dialogs/database_access.h"
+#include "model/database_access.h"
 #include "model/detail_grid.h"
 #include "model/parameter.h"
 #include "model/report.h"
