@@ -4,6 +4,7 @@
 #include "model/object_path.h"
 #include "model/report.h"
 #include "model/selection_set.h"
+#include "platform/gdi/gdi.h"
 
 #include "kx/engine/engine.h"
 
@@ -11,6 +12,8 @@ namespace KXDesign::KXTest {
 
 CTestDesignHost::CTestDesignHost()
 {
+    KXPlatform::OleTranslateColor(0x80000010, nullptr, &m_gridRgb);
+    KXPlatform::OleTranslateColor(0x8000000F, nullptr, &m_edgeRgb);
     ComPtr<KXEngine::IEngineReport> temporary;
     if (SUCCEEDED(KXEngine::CreateEngineReport(temporary.GetAddressOf())) && temporary)
         temporary->CreateWorkingReport(m_scratchReport.GetAddressOf());

@@ -52,8 +52,8 @@ public:
     uint32_t GetOptions() const override { return 0xFFFFFFFFu; }
     uint32_t GetPublished() const override { return 0xFFFFFFFFu; }
     bool GetViewFloatSection() const override { return false; }
-    COLORREF DesignGridRgb() const override { return 0; }
-    COLORREF DesignEdgeRgb() const override { return 0; }
+    COLORREF DesignGridRgb() const override { return m_gridRgb; }
+    COLORREF DesignEdgeRgb() const override { return m_edgeRgb; }
 
     // No design controller: no action is offered.
     bool IsActionEnabled(long) const override { return false; }
@@ -108,6 +108,9 @@ private:
     bool m_dirty = false;
     bool m_previewStale = false;
     int m_rebuildCount = 0;
+    // The designer's default design colours (system colours 16 and 15).
+    COLORREF m_gridRgb = 0;
+    COLORREF m_edgeRgb = 0;
     HDC__* m_paintDC = nullptr;
     CDSObject* m_lastChangedObject = nullptr;
     std::vector<ObserverEntry> m_observers;
