@@ -11,7 +11,7 @@
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -49,7 +49,7 @@ void ColumnWidthTicks::Build(double start, double endUnits, int32_t marginStart,
         positions.push_back(TruncTick((double(i) / n - start) * pixelsPerUnit + 0.5));
 }
 
-CDSColumn::CDSColumn(CDSDetailGrid* grid, CKXDesigner* designer)
+CDSColumn::CDSColumn(CDSDetailGrid* grid, IDesignHost* designer)
     : CDSObject(grid, designer), CObjectAttacher(this), m_grid(grid)
 {
     if (const CDSReport* report = GetReport())
@@ -71,7 +71,7 @@ void CDSColumn::CollectAttachmentRecords(std::vector<AttachmentRecord>& records)
 
 KXEngine::IEngineObject* CDSColumn::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (scratch == nullptr)
         return nullptr;
@@ -94,7 +94,7 @@ void CDSColumn::GetObjectPath(ObjectPath& path) const { path = MakePath(PathKind
 void CDSColumn::SetName(const QString& name)
 {
     CDSObject::SetName(name);
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (m_contentCell)
             controller->NotifyChange(kChangeObjectName, m_contentCell);
         if (m_titleCell)
@@ -114,7 +114,7 @@ bool CDSColumn::IsNameUnique(const QString& name) const
 
 void CDSColumn::Select(bool addToSelection)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr)
         return;
@@ -151,7 +151,7 @@ void CDSColumn::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
 
 void CDSColumn::Delete()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller != nullptr) {
         if (CSelectionSet* selection = controller->GetSelectionSet()) {
             if (m_contentCell)

@@ -37,7 +37,7 @@ struct ColumnWidthTicks {
 class CDSColumn : public CDSObject, public CObjectAttacher {
 public:
     // The width starts at 64 pixels in the report's horizontal scale.
-    CDSColumn(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumn(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSColumn() override;
 
     // CDSObject

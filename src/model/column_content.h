@@ -21,7 +21,7 @@ ComPtr<KXEngine::IEngineObject> FindEngineColumn(KXEngine::IEngineObject* engine
 class CDSColumnContent : public CDSDetailChildSectionBase {
 public:
     // The colours start as the grid's back colour.
-    CDSColumnContent(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumnContent(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSColumnContent() override;
 
     // CDSObject

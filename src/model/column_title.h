@@ -26,7 +26,7 @@ public:
     using CellList = std::vector<CDSColumnTitleCell*>;
 
     // The back colour starts as the grid's.
-    CDSColumnTitle(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumnTitle(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSColumnTitle() override;
 
     // CDSObject

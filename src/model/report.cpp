@@ -15,6 +15,7 @@
 #include "model/float_section.h"
 #include "model/recordset.h"
 #include "model/image_list.h"
+#include "model/design_host.h"
 #include "model/kept_object.h"
 #include "model/page_footer.h"
 #include "model/page_header.h"
@@ -25,8 +26,6 @@
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
 #include "toolkit/url_download.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
 
 #include "model/selection_set.h"
 
@@ -135,7 +134,7 @@ int32_t SectionKindOf(const QString& engineClass)
 
 std::unique_ptr<CDSObject> MakeSection(CDSReport* report, int32_t kind)
 {
-    CKXDesigner* designer = report->GetDesigner();
+    IDesignHost* designer = report->GetDesigner();
     switch (kind) {
     case kSectionPageHeader:
         return std::make_unique<CDSPageHeader>(report, designer);
@@ -182,7 +181,7 @@ void CDSFolderNode::Select(bool addToSelection)
         owner->Select(addToSelection);
 }
 
-CDSReport::CDSReport(CKXDesigner* designer)
+CDSReport::CDSReport(IDesignHost* designer)
     : CDSObject(nullptr, designer), m_imageList(MakeImageList(this)),
       m_parameterFolder(this, designer, 340, 23031), m_floatControlsFolder(this, designer, 534, 23039)
 {
@@ -209,7 +208,7 @@ CDSReport::~CDSReport()
 KXEngine::IEngineObject* CDSReport::CreateEngineObject()
 {
     m_previousUnit = m_unit;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     return controller ? controller->GetScratchReport() : nullptr;
 }
 
@@ -260,7 +259,7 @@ QString CDSReport::GetTypeNameLocal() const { return KXReuse::GetResString(kRepo
 
 void CDSReport::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectReport();
 }
@@ -370,7 +369,7 @@ void CDSReport::OnUnitChanged()
 {
     UpdatePixelsPerUnit();
     ConvertUnits(m_previousUnit, m_unit, true);
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         controller->NotifyChange(kChangeLayoutMetrics, nullptr);
         controller->NotifyChange(kChangePropertyList, nullptr);
     }
@@ -420,7 +419,7 @@ void CDSReport::OnMetricsChanged()
 {
     RepaintBands();
     ConvertUnits(m_previousUnit, m_unit, false);
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeLayoutMetrics, nullptr);
     if (m_designer && m_designer->ViewMode() == kViewModePage)
         ReloadBackgroundPicture();
@@ -455,7 +454,7 @@ RECT CDSReport::SnapTrackRect(const RECT& newRect, const RECT& oldRect) const
     RECT result = newRect;
     if (!m_alignToGrid)
         return result;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr || selection->GetCount() != 1)
         return result;
@@ -872,7 +871,7 @@ void CDSReport::ReloadBackgroundPicture()
     const QString file = m_backImageFile.ToQString();
     if (!m_backImage && !file.isEmpty()) {
         // The designer is the site, so that a relative URL resolves against the hosting page.
-        IUnknown* site = m_designer ? static_cast<IKXControl*>(m_designer) : nullptr;
+        IUnknown* site = m_designer ? m_designer->GetDownloadSite() : nullptr;
         LoadPictureFromFileOrUrl(m_backgroundPicture.ReleaseAndGetAddressOf(), file, site);
     }
     if (m_designer && m_designer->ViewHost())
@@ -890,7 +889,7 @@ void CDSReport::EndLayoutChange()
 {
     if (m_designer && m_designer->ViewHost())
         m_designer->ViewHost()->RebuildBandWindows();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeLayoutRebuilt, nullptr);
     if (m_designer) {
         m_designer->SetDirty(true);
@@ -1129,7 +1128,7 @@ void CDSReport::DeletePageFooter()
 
 void CDSReport::NotifyParametersChanged()
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, &m_parameterFolder);
 }
 

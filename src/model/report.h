@@ -33,7 +33,7 @@ using ObjectVisitor = void (*)(CDSObject* object, void* argument);
 // An explorer folder of the report (parameters, float controls).
 class CDSFolderNode : public CDSObject {
 public:
-    CDSFolderNode(CDSObject* owner, CKXDesigner* designer, UINT englishId, UINT chineseId)
+    CDSFolderNode(CDSObject* owner, IDesignHost* designer, UINT englishId, UINT chineseId)
         : CDSObject(owner, designer), m_englishId(englishId), m_chineseId(chineseId)
     {
     }
@@ -55,7 +55,7 @@ public:
     enum Script { InitializeScript, ProcessBeginScript, ProcessEndScript, PageStartScript, PageEndScript,
                   BeforeSortScript, ExportBeginScript, ShowPreviewWndScript, ScriptCount };
 
-    explicit CDSReport(CKXDesigner* designer);
+    explicit CDSReport(IDesignHost* designer);
     ~CDSReport() override;
 
     // CDSObject

@@ -3,6 +3,7 @@
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
+#include "editing/editing_action.h"
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
 #include "editing/structure_actions.h"
@@ -11,6 +12,8 @@
 #include "platform/com/class_registry.h"
 
 #include <QString>
+
+#include <utility>
 
 #include <dlfcn.h>
 
@@ -63,10 +66,28 @@ KXPlatform::ClassRegistration DesignerPropsRegistration()
     return entry;
 }
 
+// The editing services' actions, bound to the design controller: each works on
+// the designer context of the controller that dispatches it.
+void RegisterEditingAction(long action, KXUndoRedo::EditingAction work)
+{
+    ActionBinding binding;
+    if (work.enabled)
+        binding.enabled = [enabled = std::move(work.enabled)](const CDesignController& controller) {
+            return controller.GetDesigner() != nullptr && enabled(*controller.GetDesigner());
+        };
+    if (work.handler)
+        binding.handler = [handler = std::move(work.handler)](CDesignController& controller) {
+            if (controller.GetDesigner() != nullptr)
+                handler(*controller.GetDesigner());
+        };
+    CDesignController::RegisterAction(action, std::move(binding));
+}
+
 const bool g_registered = [] {
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerPropsRegistration(),
                                                               GetDesignerPropsClassObject);
+    KXUndoRedo::SetActionRegistrar(RegisterEditingAction);
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();

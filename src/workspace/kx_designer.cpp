@@ -11,7 +11,7 @@
 #include "property/property_catalog.h"
 #include "toolkit/module_state.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/sub_report_design.h"
+#include "model/sub_report_design.h"
 
 #include "kx/engine/engine.h"
 
@@ -671,7 +671,7 @@ HRESULT CKXDesigner::GetObjectFontName(BSTR* name)
 {
     if (!name)
         return E_POINTER;
-    *name = SysAllocStringQ(KXUndoRedo::GetSelectionFontName(*m_controller));
+    *name = SysAllocStringQ(KXUndoRedo::GetSelectionFontName(*this));
     return S_OK;
 }
 
@@ -679,7 +679,7 @@ HRESULT CKXDesigner::GetObjectFontPoint(FLOAT* points)
 {
     if (!points)
         return E_POINTER;
-    *points = KXUndoRedo::GetSelectionFontPoint(*m_controller);
+    *points = KXUndoRedo::GetSelectionFontPoint(*this);
     return S_OK;
 }
 
@@ -688,7 +688,7 @@ HRESULT CKXDesigner::SetObjectFontName(BSTR name)
     // A font without a name cannot be made.
     if (!name || SysStringLen(name) == 0)
         return E_INVALIDARG;
-    KXUndoRedo::SetSelectionFontName(*m_controller, QString::fromUtf16(name, SysStringLen(name)));
+    KXUndoRedo::SetSelectionFontName(*this, QString::fromUtf16(name, SysStringLen(name)));
     return S_OK;
 }
 
@@ -696,7 +696,7 @@ HRESULT CKXDesigner::SetObjectFontPoint(FLOAT points)
 {
     if (!(points > 0))
         return E_INVALIDARG;
-    KXUndoRedo::SetSelectionFontPoint(*m_controller, points);
+    KXUndoRedo::SetSelectionFontPoint(*this, points);
     return S_OK;
 }
 
@@ -704,7 +704,7 @@ HRESULT CKXDesigner::GetObjectFontBold(VARIANT_BOOL* bold)
 {
     if (!bold)
         return E_POINTER;
-    *bold = KXUndoRedo::GetSelectionFontBold(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *bold = KXUndoRedo::GetSelectionFontBold(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -712,7 +712,7 @@ HRESULT CKXDesigner::GetObjectFontItalic(VARIANT_BOOL* italic)
 {
     if (!italic)
         return E_POINTER;
-    *italic = KXUndoRedo::GetSelectionFontItalic(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *italic = KXUndoRedo::GetSelectionFontItalic(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -720,7 +720,7 @@ HRESULT CKXDesigner::GetObjectFontUnderline(VARIANT_BOOL* underline)
 {
     if (!underline)
         return E_POINTER;
-    *underline = KXUndoRedo::GetSelectionFontUnderline(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *underline = KXUndoRedo::GetSelectionFontUnderline(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -728,7 +728,7 @@ HRESULT CKXDesigner::GetObjectFontStrikethrough(VARIANT_BOOL* strikethrough)
 {
     if (!strikethrough)
         return E_POINTER;
-    *strikethrough = KXUndoRedo::GetSelectionFontStrikethrough(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *strikethrough = KXUndoRedo::GetSelectionFontStrikethrough(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -739,13 +739,13 @@ HRESULT CKXDesigner::IsSetObjectFontEnabled(VARIANT_BOOL* enabled)
 
 HRESULT CKXDesigner::SetObjectForeColor(OLE_COLOR colour)
 {
-    KXUndoRedo::SetSelectionForeColor(*m_controller, colour);
+    KXUndoRedo::SetSelectionForeColor(*this, colour);
     return S_OK;
 }
 
 HRESULT CKXDesigner::SetObjectBackColor(OLE_COLOR colour)
 {
-    KXUndoRedo::SetSelectionBackColor(*m_controller, colour);
+    KXUndoRedo::SetSelectionBackColor(*this, colour);
     return S_OK;
 }
 
@@ -753,7 +753,7 @@ HRESULT CKXDesigner::IsSetObjectForeColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
-    *enabled = KXUndoRedo::CanSetForeColor(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *enabled = KXUndoRedo::CanSetForeColor(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -761,7 +761,7 @@ HRESULT CKXDesigner::IsSetObjectBackColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
-    *enabled = KXUndoRedo::CanSetBackColor(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *enabled = KXUndoRedo::CanSetBackColor(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -769,7 +769,7 @@ HRESULT CKXDesigner::GetObjectTextAlign(LONG* align)
 {
     if (!align)
         return E_POINTER;
-    *align = KXUndoRedo::GetSelectionTextAlign(*m_controller);
+    *align = KXUndoRedo::GetSelectionTextAlign(*this);
     return S_OK;
 }
 
@@ -777,7 +777,7 @@ HRESULT CKXDesigner::GetObjectTextOrientation(LONG* orientation)
 {
     if (!orientation)
         return E_POINTER;
-    *orientation = KXUndoRedo::GetSelectionTextOrientation(*m_controller);
+    *orientation = KXUndoRedo::GetSelectionTextOrientation(*this);
     return S_OK;
 }
 

@@ -324,10 +324,10 @@ TEST_F(FormatActionsTest, TextAlignmentOfControls)
     EXPECT_EQ(DesignerTextAlign(), -1);
     EXPECT_EQ(designer->GetObjectTextAlign(nullptr), E_POINTER);
     // Nor has it a font: the font commands go with it.
-    EXPECT_FALSE(CanSetFont(*controller));
+    EXPECT_FALSE(CanSetFont(*designer));
     EXPECT_FALSE(controller->IsActionEnabled(kxdaFormatFontBold));
     Select({a, b});
-    EXPECT_TRUE(CanSetFont(*controller));
+    EXPECT_TRUE(CanSetFont(*designer));
 }
 
 TEST_F(FormatActionsTest, TextOrientationOnlyForMemoBoxes)

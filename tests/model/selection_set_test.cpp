@@ -3,8 +3,7 @@
 #include "editing/undo_host.h"
 #include "model/object.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "test_design_host.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ namespace {
 // content and title rows have none) and that counts its repaints.
 class TestObject : public CDSObject {
 public:
-    TestObject(CDSObject* owner, CKXDesigner* designer, bool deletable = true)
+    TestObject(CDSObject* owner, IDesignHost* designer, bool deletable = true)
         : CDSObject(owner, designer), m_deletable(deletable)
     {
     }
@@ -62,12 +61,12 @@ class SelectionSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        designer = std::make_unique<CKXDesigner>();
+        designer = std::make_unique<KXTest::CTestDesignHost>();
         designer->LoadDesign(nullptr);
         report = designer->GetReport();
-        selection = designer->GetController()->GetSelectionSet();
+        selection = designer->GetSelectionSet();
         ASSERT_NE(selection, nullptr);
-        designer->GetController()->AddObserver(&listener, ChangeBit(kChangeSelection));
+        designer->AddObserver(&listener, ChangeBit(kChangeSelection));
         selection->SetHost(&listener);
         selection->SetInteractionStateHandler([this](bool selected) { states.push_back(selected); });
         for (int i = 0; i < 4; ++i)
@@ -80,7 +79,7 @@ protected:
     void TearDown() override
     {
         objects.clear();
-        designer->GetController()->RemoveObserver(&listener);
+        designer->RemoveObserver(&listener);
         selection->SetHost(nullptr);
         selection->SetInteractionStateHandler(nullptr);
         designer.reset();
@@ -94,7 +93,7 @@ protected:
         }
     }
 
-    std::unique_ptr<CKXDesigner> designer;
+    std::unique_ptr<KXTest::CTestDesignHost> designer;
     CDSReport* report = nullptr;
     CSelectionSet* selection = nullptr;
     Listener listener;

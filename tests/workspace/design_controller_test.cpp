@@ -112,8 +112,8 @@ class JournalMemento : public KXUndoRedo::CMemento {
 public:
     explicit JournalMemento(std::vector<std::string>* journal) : m_journal(journal) {}
     int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-    void Undo(CKXDesigner*) override { m_journal->push_back("undo"); }
-    void Redo(CKXDesigner*) override { m_journal->push_back("redo"); }
+    void Undo(IDesignHost*) override { m_journal->push_back("undo"); }
+    void Redo(IDesignHost*) override { m_journal->push_back("redo"); }
 
 private:
     std::vector<std::string>* m_journal;

@@ -11,7 +11,7 @@
 #include "platform/com/property_bag.h"
 #include "platform/win/posted_message.h"
 #include "property/property_catalog.h"
-#include "workspace/sub_report_design.h"
+#include "model/sub_report_design.h"
 
 #include "kx/designer.h"
 #include "kx/engine/engine.h"
@@ -404,8 +404,8 @@ TEST_F(DesignerTest, EventsReachEverySinkInAdviseOrder)
     log.clear();
     struct Record final : KXUndoRedo::CMemento {
         int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-        void Undo(CKXDesigner*) override {}
-        void Redo(CKXDesigner*) override {}
+        void Undo(IDesignHost*) override {}
+        void Redo(IDesignHost*) override {}
     };
     Impl(designer.Get())->GetController()->GetUndoManager()->Push(std::make_unique<Record>());
     EXPECT_EQ(log, (std::vector<std::string>{"A:5", "B:5", "A:4", "B:4"}));
@@ -606,8 +606,8 @@ TEST_F(DesignerTest, ReloadClearsTheUndoHistoryAndDropsUnpostedEdits)
     CKXDesigner* impl = Impl(designer.Get());
     struct Record final : KXUndoRedo::CMemento {
         int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-        void Undo(CKXDesigner*) override {}
-        void Redo(CKXDesigner*) override {}
+        void Undo(IDesignHost*) override {}
+        void Redo(IDesignHost*) override {}
     };
     auto* undo = impl->GetController()->GetUndoManager();
     undo->Push(std::make_unique<Record>());
@@ -823,8 +823,8 @@ TEST_F(DesignerTest, DoActionInPreviewViewsDoesNothing)
     impl->LoadDesign(nullptr);
     struct Record final : KXUndoRedo::CMemento {
         int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-        void Undo(CKXDesigner*) override {}
-        void Redo(CKXDesigner*) override {}
+        void Undo(IDesignHost*) override {}
+        void Redo(IDesignHost*) override {}
     };
     auto* undo = impl->GetController()->GetUndoManager();
     undo->Push(std::make_unique<Record>());
