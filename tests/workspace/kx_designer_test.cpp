@@ -12,6 +12,9 @@
 #include "platform/win/posted_message.h"
 #include "property/property_catalog.h"
 #include "workspace/sub_report_design.h"
+#include "tests/support/test_environment.h"
+#include "platform/win/popup_menu.h"
+#include "workspace/design_controller.h"
 
 #include "kx/designer.h"
 #include "kx/engine/engine.h"
@@ -744,6 +747,36 @@ TEST_F(SubReportTest, EnterAndLeaveKeepTheEditsOfEveryLevel)
     designer->put_Dirty(VARIANT_TRUE);
     designer->Post();
     EXPECT_EQ(ParametersOf(host.Get()), (std::vector<QString>{QStringLiteral("MainLevel")}));
+}
+
+// Action 309 and its context-menu item: live only inside a sub-report, and
+// leaving it there.
+TEST_F(SubReportTest, ExitActionLeavesTheSubReportAndItsMenuItemIsLiveThere)
+{
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    ASSERT_EQ(designer->IsActionEnabled(kxdaExitSubReportDesign, &enabled), S_OK);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+    OpenSubReport();
+    ASSERT_EQ(impl->SubReportDepth(), 1u);
+    designer->IsActionEnabled(kxdaExitSubReportDesign, &enabled);
+    EXPECT_EQ(enabled, VARIANT_TRUE);
+    ASSERT_EQ(designer->DoAction(kxdaExitSubReportDesign), S_OK);
+    EXPECT_EQ(impl->SubReportDepth(), 0u);
+    designer->IsActionEnabled(kxdaExitSubReportDesign, &enabled);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+
+    // The menu answers only an enabled command.
+    KXTest::ResetScriptableServices();
+    KXTest::PopupMenus().QueueAnswer(kxdaExitSubReportDesign);
+    impl->GetController()->ShowContextMenu(10, 10);
+    ASSERT_NE(KXTest::PopupMenus().Last(), nullptr);
+    EXPECT_EQ(KXTest::PopupMenus().Last()->answer, 0u);
+    OpenSubReport();
+    ASSERT_EQ(impl->SubReportDepth(), 1u);
+    KXTest::PopupMenus().QueueAnswer(kxdaExitSubReportDesign);
+    impl->GetController()->ShowContextMenu(10, 10);
+    EXPECT_EQ(KXTest::PopupMenus().Last()->answer, UINT(kxdaExitSubReportDesign));
+    EXPECT_EQ(impl->SubReportDepth(), 0u);
 }
 
 TEST_F(SubReportTest, PostInsideASubReportSavesItsLevelAndStays)
