@@ -16,6 +16,7 @@
 #include "model/column_title_cell.h"
 #include "model/control.h"
 #include "model/control_factory.h"
+#include "model/object_path.h"
 #include "model/detail_grid.h"
 #include "model/field.h"
 #include "model/group.h"
@@ -647,6 +648,25 @@ TEST_F(GridExplorerDropTest, ControlAlignedToColumnsFollowsTheirResize)
     impl->DoAction(kxdaEditUndo);
     EXPECT_EQ(grid->GetColumn(1)->GetContentCell()->GetRect().left, before);
     expectSpan();
+}
+
+// A sub-report placed in a column content cell with the mouse lets the cell grow.
+TEST_F(GridExplorerDropTest, SubReportInsertedInAContentCellSetsItsCanGrow)
+{
+    CDSColumnContentCell* cell = grid->GetColumn(0)->GetContentCell();
+    cell->SetFreeCell(true); // a free cell holds controls of its own
+    cell->SetCanGrow(false);
+    CDSSection* content = grid->GetContent();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->isVisible());
+    const RECT r = cell->GetRect();
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_EQ(designer->PrepareInsertControl(ControlType::SubReport), S_OK);
+    QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(impl->GetController()->GetSelectionSet()->GetCount(), 1);
+    EXPECT_EQ(impl->GetController()->GetSelectionSet()->GetAt(0)->GetTypeId(), TypeCode::SubReport);
+    EXPECT_TRUE(grid->GetColumn(0)->GetContentCell()->GetCanGrow());
 }
 
 } // namespace
