@@ -161,7 +161,7 @@ private:
 };
 
 // The controller's built-in actions; the others wait for their subsystems.
-const std::set<long> kBuiltIn = {101, 102, 106, 107};
+const std::set<long> kBuiltIn = {101, 102, 106, 107, 309};
 
 class DesignControllerTest : public ::testing::Test {
 protected:
