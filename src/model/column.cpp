@@ -6,6 +6,7 @@
 #include "model/column_content_cell.h"
 #include "model/column_title.h"
 #include "model/column_title_cell.h"
+#include "model/control.h"
 #include "model/detail_grid.h"
 #include "model/report.h"
 #include "model/selection_set.h"
@@ -16,6 +17,25 @@
 namespace KXDesign {
 
 namespace {
+
+bool ColumnSpan(CDSObject* object, int32_t* left, int32_t* width)
+{
+    auto* column = dynamic_cast<CDSColumn*>(object);
+    CDSColumnContentCell* cell = column ? column->GetContentCell() : nullptr;
+    if (cell == nullptr)
+        return false;
+    const RECT& rect = cell->GetRect();
+    *left = rect.left;
+    *width = rect.right - rect.left;
+    return true;
+}
+
+float GridLineWidth(CDSReport& report)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(report.DetailGrid());
+    return grid ? grid->GetColLineWidth() : 0.0f;
+}
+
 constexpr UINT kColumnEnglish = 302;
 constexpr UINT kColumnChinese = 23008;
 constexpr const OLECHAR* kNameKey = u"Name";
@@ -252,5 +272,7 @@ int32_t CDSColumn::GetColumnOffset() const
     }
     return offset;
 }
+
+ColumnAlignHooks DetailGridColumnAlignHooks() { return {ColumnSpan, GridLineWidth}; }
 
 } // namespace KXDesign

@@ -387,6 +387,7 @@ bool CDesignController::IsActionEnabled(long action) const
     // Work the controller does itself.
     switch (action) {
     case kActionUndo: case kActionRedo: case kActionDelete: case kActionSelectAll: return true;
+    case kxdaExitSubReportDesign: return m_designer != nullptr; // the rule reads the stack
     case kActionCut: return m_copyCutPaste->CanCut();
     case kActionPaste: return m_copyCutPaste->CanPaste();
     case kActionCopy: return m_copyCutPaste->CanCopy();
@@ -442,6 +443,10 @@ bool CDesignController::RunBuiltInAction(long action)
     case kActionRedo: m_undoManager->Redo(); return true;
     case kActionDelete: DeleteSelection(); return true;
     case kActionSelectAll: SelectAll(); return true;
+    case kxdaExitSubReportDesign:
+        if (m_designer)
+            m_designer->ExitSubReportDesign();
+        return true;
     case kActionCut: m_copyCutPaste->Cut(); return true;
     case kActionPaste: m_copyCutPaste->Paste(); return true;
     case kActionCopy: m_copyCutPaste->Copy(); return true;

@@ -7,10 +7,15 @@
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
 #include "editing/structure_actions.h"
+#include "model/column.h"
+#include "model/control.h"
 
 #include "platform/com/class_factory_impl.h"
 #include "platform/com/class_registry.h"
 
+#include "toolkit/module_state.h"
+
+#include <QCoreApplication>
 #include <QString>
 
 #include <utility>
@@ -20,6 +25,19 @@
 namespace KXDesign {
 
 namespace {
+
+// The shared drawing state lives while the module is loaded in a running
+// application: created when the application starts (or at once, when the
+// module is loaded into one that runs already), freed when it ends.
+void UnloadModuleState() { KXReuse::CModuleState::Instance().Unload(); }
+
+void LoadModuleState()
+{
+    if (KXReuse::CModuleState::Instance().IsLoaded())
+        return;
+    KXReuse::CModuleState::Instance().Load();
+    qAddPostRoutine(UnloadModuleState);
+}
 
 HRESULT GetDesignerClassObject(REFIID riid, void** out)
 {
@@ -91,6 +109,8 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
+    SetColumnAlignHooks(DetailGridColumnAlignHooks());
+    qAddPreRoutine(LoadModuleState);
     return true;
 }();
 

@@ -58,8 +58,6 @@ class FormatActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The module's bindings, in case an earlier test replaced them.
-        RegisterFormatActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());

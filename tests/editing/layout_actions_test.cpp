@@ -42,8 +42,6 @@ class LayoutActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The module's bindings, in case an earlier test replaced them.
-        RegisterLayoutActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());

@@ -39,7 +39,6 @@ class StructureActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterStructureActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());
