@@ -94,7 +94,7 @@ CDSRecordset* FindReportRecordset(CDSReport& report)
 
 CDSRecordset::CDSRecordset(CDSObject* owner, CKXDesigner* designer)
     : CDSObject(owner, designer), CObjectAttachee(kReferrerRecordset, this),
-      m_sortFields(RootReportOf(owner), this, false)
+      m_sortFields(RootReportOf(owner), this, true)
 {
     (void)kPathsRegistered;
     LiveRecordsets().push_back(this);
