@@ -133,8 +133,8 @@ void CCopyCutPasteManager::Paste()
     if (!state || !scratch)
         return;
     if (state->ConfirmReplace()) {
-        KXUndoRedo::CUndoManager* undo = controller->GetUndoManager();
-        undo->BeginMacro();
+        // Closed on every way out, a failure of any kind included.
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         try {
             state->RecordReplaced();
         } catch (const KXReuse::CKXException&) {
@@ -155,7 +155,6 @@ void CCopyCutPasteManager::Paste()
             state->FinishPaste();
         } catch (const KXReuse::CKXException&) {
         }
-        undo->EndMacro();
     }
     m_designer->SetDirty(true);
     m_designer->SetPreviewStale(true);

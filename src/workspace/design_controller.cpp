@@ -465,18 +465,19 @@ void CDesignController::DeleteSelection()
     if (IsOnlyLayout())
         return;
     const std::vector<CDSObject*> objects = m_selectionSet->Objects();
-    m_undoManager->BeginMacro();
-    try {
-        for (CDSObject* object : objects) {
-            // An object that went with one deleted before it is no longer selected.
-            if (!m_selectionSet->Contains(object))
-                continue;
-            DeleteDesignObject(object);
+    {
+        KXUndoRedo::CUndoMacroScope group(m_undoManager.get());
+        try {
+            for (CDSObject* object : objects) {
+                // An object that went with one deleted before it is no longer selected.
+                if (!m_selectionSet->Contains(object))
+                    continue;
+                DeleteDesignObject(object);
+            }
+        } catch (const KXReuse::CKXException&) {
+            // The objects deleted so far stay deleted, in the one undo group.
         }
-    } catch (const KXReuse::CKXException&) {
-        // The objects deleted so far stay deleted, in the one undo group.
     }
-    m_undoManager->EndMacro();
     MarkDirty();
 }
 

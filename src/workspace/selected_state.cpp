@@ -32,26 +32,6 @@ namespace {
 constexpr int16_t kTypeLine = 10;
 #endif
 
-// One undo group for the whole change, closed however the change ends.
-class UndoGroup {
-public:
-    explicit UndoGroup(KXUndoRedo::CUndoManager* undo) : m_undo(undo)
-    {
-        if (m_undo)
-            m_undo->BeginMacro();
-    }
-    ~UndoGroup()
-    {
-        if (m_undo)
-            m_undo->EndMacro();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    KXUndoRedo::CUndoManager* m_undo;
-};
-
 bool PointInRect(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
 
 // A grid step in whole pixels, at least one.
@@ -170,7 +150,7 @@ void CSelectedState::ApplyTrackedRects()
     for (CDSControl* control : controls)
         rects.push_back(TrackedRect(control));
     {
-        UndoGroup group(controller->GetUndoManager());
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         for (size_t i = 0; i < controls.size(); ++i) {
             CDSControl* control = controls[i];
 #if KX_HAS_LINE_CONTROL
@@ -304,7 +284,7 @@ void CSelectedState::MoveByKey(UINT flags, UINT key)
     for (const CDSControl* control : controls)
         rects.push_back(KeyedRect(*control, flags, key));
     {
-        UndoGroup group(controller->GetUndoManager());
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         for (size_t i = 0; i < controls.size(); ++i) {
             controls[i]->RecordPropertyChange(kRefreshLayout);
             controls[i]->SetBoundsRect(rects[i]);
