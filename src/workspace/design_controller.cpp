@@ -589,7 +589,7 @@ void CDesignController::EnableMenuItems(KXPlatform::PopupMenu& menu) const
             continue;
         }
         if (item.id < kMenuShowFloatSection)
-            item.enabled = IsActionEnabled(long(item.id));
+            item.enabled = item.enabled && IsActionEnabled(long(item.id)); // greys, never un-greys
     }
 }
 
