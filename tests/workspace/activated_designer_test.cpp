@@ -9,12 +9,14 @@
 #include "model/column_content.h"
 #include "model/column_content_cell.h"
 #include "model/column_title.h"
+#include "model/control.h"
 #include "model/detail_grid.h"
 #include "model/field.h"
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/section.h"
 #include "model/selection_set.h"
+#include "platform/win/feedback_overlay.h"
 #include "platform/win/message_box.h"
 #include "platform/win/popup_menu.h"
 #include "tests/support/test_environment.h"
@@ -63,7 +65,11 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     KXEngine::CreateEngineReport(blank.GetAddressOf());
     draft.LoadDesign(blank.Get());
     CDSReport* report = draft.GetReport();
-    report->AddReportHeader();
+    auto* header = static_cast<CDSSection*>(report->AddReportHeader());
+    header->SetHeightInPixels(120);
+    header->UpdateLayout();
+    header->GetCell(0)->CreateControl(10, true)->SetBoundsRect(RECT{40, 20, 240, 80});
+    header->GetCell(0)->CreateControl(1, true)->SetBoundsRect(RECT{300, 20, 400, 50});
     auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
     for (int i = 0; i < 3; ++i)
         grid->AddColumn(true);
@@ -372,6 +378,41 @@ TEST_F(ActivatedDesignerTest, ReportFoldersInTheExplorer)
     QTreeWidgetItem* item = explorer->FindItem(parameters);
     ASSERT_EQ(item->childCount(), 1);
     EXPECT_EQ(explorer->FindItem(Report()->Parameters().front().get())->parent(), item);
+}
+
+TEST_F(ActivatedDesignerTest, DragFeedbackIsTheControlsOwnFrame)
+{
+    CDSBandCell* cell = header->GetCell(0);
+    ASSERT_EQ(cell->GetControlCount(), 2);
+    using KXPlatform::FeedbackOverlay;
+    using KXPlatform::FeedbackShape;
+    const struct {
+        CDSControl* control;
+        FeedbackShape::Kind kind;
+    } cases[] = {{cell->GetControl(0), FeedbackShape::Line}, {cell->GetControl(1), FeedbackShape::Rectangle}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control->GetControlKind());
+        const RECT r = c.control->GetSectionRect();
+        // The line runs through its box's middle; a point on it picks it.
+        const QPoint start = c.control->GetControlKind() == 10 ? QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)
+                                                               : QPoint(r.left + 5, r.top + 5);
+        Click(header, start);
+        ASSERT_EQ(Selection()->GetCurrent(), c.control);
+        FeedbackOverlay::Clear(header);
+        Press(header, start);
+        MoveTo(header, start + QPoint(10, 4));
+        MoveTo(header, start + QPoint(20, 8));
+        const QList<FeedbackShape> shapes = FeedbackOverlay::Shapes(header);
+        ASSERT_EQ(shapes.size(), 1);
+        EXPECT_EQ(shapes[0].kind, c.kind);
+        if (c.kind == FeedbackShape::Line) {
+            // From corner to corner of its box, moved with the pointer.
+            EXPECT_EQ(shapes[0].from, QPoint(r.left + 20, r.top + 8));
+            EXPECT_EQ(shapes[0].to, QPoint(r.right + 20, r.bottom + 8));
+        }
+        Release(header, start + QPoint(20, 8));
+        EXPECT_TRUE(FeedbackOverlay::Shapes(header).isEmpty());
+    }
 }
 
 } // namespace
