@@ -132,8 +132,8 @@ void CCopyCutPasteManager::Paste()
     if (!state || !scratch)
         return;
     if (state->ConfirmReplace()) {
-        KXUndoRedo::CUndoManager* undo = controller->GetUndoManager();
-        undo->BeginMacro();
+        // Closed on every way out, a failure of any kind included.
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         try {
             state->RecordReplaced();
         } catch (const KXReuse::CKXException&) {
@@ -154,7 +154,6 @@ void CCopyCutPasteManager::Paste()
             state->FinishPaste();
         } catch (const KXReuse::CKXException&) {
         }
-        undo->EndMacro();
     }
     m_designer->SetDirty(true);
     m_designer->SetPreviewStale(true);

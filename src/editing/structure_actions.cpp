@@ -304,7 +304,8 @@ CDSObject* InsertParameterWithUndo(IDesignHost& controller)
 
 void SetSectionHeightWithUndo(CDSSection* section, int32_t pixels)
 {
-    if (section == nullptr)
+    // An unchanged height leaves the history alone.
+    if (section == nullptr || pixels == section->GetHeightInPixels())
         return;
     Push(section, std::make_unique<CSectionHeightMemento>(section));
     section->SetHeightInPixels(pixels);
@@ -312,7 +313,7 @@ void SetSectionHeightWithUndo(CDSSection* section, int32_t pixels)
 
 void SetColumnWidthWithUndo(CDSColumn* column, int32_t pixels)
 {
-    if (column == nullptr)
+    if (column == nullptr || pixels == column->GetWidthPixels())
         return;
     ObjectPath path{};
     column->GetObjectPath(path);

@@ -34,6 +34,8 @@ public:
     void AddChildrenToExplorer(QTreeWidgetItem* item) override;
     void AddChildrenToObjectList() override;
     void Select(bool addToSelection) override;
+    // The row goes only with its grid.
+    CDSObject* GetDeleteTarget() override { return nullptr; }
     void Delete() override {}
     IFont* GetFont() const override;
     void SetFont(IFont* font) override;

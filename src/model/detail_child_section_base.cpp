@@ -6,7 +6,7 @@
 #include "model/column_content.h"
 #include "model/column_content_cell.h"
 #include "model/column_title.h"
-#include "editing/column_width_memento.h"
+#include "editing/structure_actions.h"
 #include "editing/undo_manager.h"
 #include "platform/win/cursors.h"
 #include "platform/win/feedback_overlay.h"
@@ -289,12 +289,9 @@ void CDSDetailChildSectionBase::OnButtonUp(int button, UINT keyFlags, int x, int
         ReleaseCapture();
     if (column == nullptr || widthPixels < 0)
         return;
-    ObjectPath path;
-    column->GetObjectPath(path);
-    if (IDesignHost* controller = GetController())
-        controller->GetUndoManager()->Push(
-            std::make_unique<KXUndoRedo::CColumnWidthMemento>(path, column->GetWidthPixels()));
-    column->SetWidthPixels(widthPixels);
+    if (widthPixels == column->GetWidthPixels())
+        return;
+    KXUndoRedo::SetColumnWidthWithUndo(column, widthPixels);
     if (m_designer) {
         m_designer->SetDirty(true);
         m_designer->SetPreviewStale(true);

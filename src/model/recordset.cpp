@@ -93,7 +93,7 @@ CDSRecordset* FindReportRecordset(CDSReport& report)
 
 CDSRecordset::CDSRecordset(CDSObject* owner, IDesignHost* designer)
     : CDSObject(owner, designer), CObjectAttachee(kReferrerRecordset, this),
-      m_sortFields(RootReportOf(owner), this, false)
+      m_sortFields(RootReportOf(owner), this, true)
 {
     (void)kPathsRegistered;
     LiveRecordsets().push_back(this);

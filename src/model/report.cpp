@@ -159,31 +159,9 @@ std::unique_ptr<CDSObject> MakeDetailGrid(CDSReport* report)
 
 } // namespace
 
-QString CDSFolderNode::GetTypeNameEnglish() const { return KXReuse::GetResString(m_englishId); }
-QString CDSFolderNode::GetTypeNameLocal() const { return KXReuse::GetResString(m_chineseId); }
-
-void CDSFolderNode::AddChildrenToExplorer(QTreeWidgetItem* item)
-{
-    auto* report = dynamic_cast<CDSReport*>(GetOwner());
-    if (report == nullptr)
-        return;
-    if (this == report->ParameterFolder()) {
-        for (const auto& parameter : report->Parameters())
-            parameter->AddToExplorer(item);
-    } else if (report->FloatSection()) {
-        report->FloatSection()->AddChildrenToExplorer(item);
-    }
-}
-
-void CDSFolderNode::Select(bool addToSelection)
-{
-    if (CDSObject* owner = GetOwner())
-        owner->Select(addToSelection);
-}
-
 CDSReport::CDSReport(IDesignHost* designer)
     : CDSObject(nullptr, designer), m_imageList(MakeImageList(this)),
-      m_parameterFolder(this, designer, 340, 23031), m_floatControlsFolder(this, designer, 534, 23039)
+      m_parameterFolder(this, designer), m_floatControlsFolder(this, designer)
 {
     // The screen's logical pixels per inch, once.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

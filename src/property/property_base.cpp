@@ -133,23 +133,15 @@ bool CPropertyBase::Commit(const InspectedObjects& objects)
     CommitChildren();
     if (!m_modified)
         return false;
-    KXUndoRedo::CUndoManager* undo = UndoManagerOf(objects);
-    if (undo)
-        undo->BeginMacro();
-    try {
+    {
+        // An open group would swallow every later record.
+        KXUndoRedo::CUndoMacroScope group(UndoManagerOf(objects));
         if (m_preApply)
             m_preApply(objects);
         ApplyToObjects(objects);
         if (m_postApply)
             m_postApply(objects);
-    } catch (...) {
-        // An open group would swallow every later record.
-        if (undo)
-            undo->EndMacro();
-        throw;
     }
-    if (undo)
-        undo->EndMacro();
     m_modified = 0;
     return true;
 }

@@ -35,6 +35,7 @@ inline constexpr COLORREF kTrackLineColor = 0x404040;
 inline constexpr int kTrackLinePenWidth = 2;
 inline constexpr UINT kAutoScrollTimerId = 1;
 inline constexpr int kAutoScrollStep = 5;
+inline constexpr int kMinAutoScrollPeriod = 10; // milliseconds
 inline constexpr int kContainerBottomStrip = 3;
 inline constexpr COLORREF kSectionLineColor = 0xE0E0E0;
 inline constexpr UINT kObjectToolId = 10003;

@@ -470,18 +470,19 @@ void CDesignController::DeleteSelection()
     if (IsOnlyLayout())
         return;
     const std::vector<CDSObject*> objects = m_selectionSet->Objects();
-    m_undoManager->BeginMacro();
-    try {
-        for (CDSObject* object : objects) {
-            // An object that went with one deleted before it is no longer selected.
-            if (!m_selectionSet->Contains(object))
-                continue;
-            DeleteDesignObject(object);
+    {
+        KXUndoRedo::CUndoMacroScope group(m_undoManager.get());
+        try {
+            for (CDSObject* object : objects) {
+                // An object that went with one deleted before it is no longer selected.
+                if (!m_selectionSet->Contains(object))
+                    continue;
+                DeleteDesignObject(object);
+            }
+        } catch (const KXReuse::CKXException&) {
+            // The objects deleted so far stay deleted, in the one undo group.
         }
-    } catch (const KXReuse::CKXException&) {
-        // The objects deleted so far stay deleted, in the one undo group.
     }
-    m_undoManager->EndMacro();
     MarkDirty();
 }
 
@@ -593,7 +594,7 @@ void CDesignController::EnableMenuItems(KXPlatform::PopupMenu& menu) const
             continue;
         }
         if (item.id < kMenuShowFloatSection)
-            item.enabled = IsActionEnabled(long(item.id));
+            item.enabled = item.enabled && IsActionEnabled(long(item.id)); // greys, never un-greys
     }
 }
 

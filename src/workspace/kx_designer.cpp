@@ -447,9 +447,17 @@ HRESULT CKXDesigner::put_Options(ULONG options)
     if (!stored)
         return hr;
     const ULONG changed = old ^ options;
+    constexpr ULONG kBandBits = kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler;
+    constexpr ULONG kNarrowBits = kxdoShowInspectorObjectPicker | kBandBits | kxdoCanModifyDBSettings;
     // The inspector window is made again, with or without its picker, by the
     // next re-layout; none exists in this build of the workspace.
-    if (changed & (kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler))
+    if (changed & ~kNarrowBits) {
+        // Any other bit may show or hide whole windows: a full re-layout,
+        // which takes the bands along when their bits changed too.
+        RecalcLayout();
+        if (changed & kBandBits)
+            RelayoutBands();
+    } else if (changed & kBandBits)
         RelayoutBands();
     else if (changed & kxdoCanModifyDBSettings) {
         if (m_viewHost)
@@ -1169,9 +1177,11 @@ void CKXDesigner::RecalcLayout()
         m_layoutFrame->Create(m_window, m_window->rect());
     }
     const bool showExplorer = (m_options & kxdoShowExplorer) != 0;
+    bool explorerCreated = false;
     if (showExplorer && !m_explorer) {
         m_explorer = new CExplorerWnd(this);
         m_explorer->Create(m_window, QRect());
+        explorerCreated = true;
     } else if (!showExplorer && m_explorer) {
         m_explorer->DestroyWindow();
         delete m_explorer.data();
@@ -1195,7 +1205,8 @@ void CKXDesigner::RecalcLayout()
             m_mainSplitter->SetSplitterPanes(m_layoutFrame, m_explorer);
         else
             m_mainSplitter->SetSplitterPanes(m_explorer, m_layoutFrame);
-        if (m_report)
+        // Only a new explorer fills itself; an old one keeps its expansion.
+        if (m_report && explorerCreated)
             m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
     } else {
         if (m_layoutFrame->parentWidget() != m_window) {
@@ -1210,6 +1221,7 @@ void CKXDesigner::RecalcLayout()
         m_layoutFrame->show();
     }
     PlaceSplittersOnce();
+    m_layoutFrame->UpdateRulerVisibility();
     ReadAmbientUserMode();
     if (m_hostUserMode) {
         OnSize();

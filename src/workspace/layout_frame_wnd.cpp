@@ -84,6 +84,12 @@ bool CLayoutFrameWnd::AreRulersShown() const
     return m_designer && (m_designer->GetOptionBits() & kxdoShowRuler) != 0;
 }
 
+void CLayoutFrameWnd::UpdateRulerVisibility()
+{
+    if (m_horzRuler->isHidden() == AreRulersShown())
+        OnSize(UINT(width()), UINT(height()));
+}
+
 void CLayoutFrameWnd::OnCreate()
 {
     LayoutStateHooks hooks = GetLayoutStateHooks();

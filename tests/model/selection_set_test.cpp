@@ -1,6 +1,9 @@
 #include "model/selection_set.h"
 
 #include "editing/undo_host.h"
+#include "model/column_content.h"
+#include "model/column_title.h"
+#include "model/detail_grid.h"
 #include "model/object.h"
 #include "model/report.h"
 #include "test_design_host.h"
@@ -332,7 +335,11 @@ TEST_F(SelectionSetTest, UpdateLockSendsOneNotificationAtTheEnd)
 
 TEST_F(SelectionSetTest, CanDeleteFollowsKindAndDeleteTarget)
 {
-    TestObject contentRow(report, designer.get(), false);
+    TestObject undeletable(report, designer.get(), false);
+    auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
+    ASSERT_NE(grid, nullptr);
+    CDSObject* contentRow = grid->GetContent();
+    CDSObject* titleRow = grid->GetTitle();
     struct Case {
         const char* name;
         std::function<void()> select;
@@ -341,9 +348,11 @@ TEST_F(SelectionSetTest, CanDeleteFollowsKindAndDeleteTarget)
     const Case cases[] = {
         {"report alone", [&] { selection->SelectReport(); }, false},
         {"report header", [&] { selection->SelectReportHeader(a); }, true},
-        {"column content row", [&] { selection->SelectColumnContent(&contentRow); }, false},
+        {"column content row", [&] { selection->SelectColumnContent(contentRow); }, false},
+        {"column title row", [&] { selection->SelectColumnTitle(titleRow); }, false},
+        {"detail grid", [&] { selection->SelectDetailGrid(grid); }, true},
         {"two controls", [&] { selection->SelectControl(a, false); selection->SelectControl(b, true); }, true},
-        {"two undeletable cells", [&] { selection->SelectContentCell(&contentRow, false); selection->SelectContentCell(a, true); }, true},
+        {"two with an undeletable one", [&] { selection->SelectContentCell(&undeletable, false); selection->SelectContentCell(a, true); }, true},
         {"one control", [&] { selection->SelectControl(c, false); }, true},
     };
     for (const Case& k : cases) {
