@@ -27,4 +27,4 @@ run() {
 }
 export -f run
 export build seconds root
-ls "$build"/fuzz/fuzz_* | grep -v autogen | xargs -P "$jobs" -I{} bash -c 'run {}'
+find "$build/fuzz" -maxdepth 1 -type f -executable -name "fuzz_*" | sort | xargs -P "$jobs" -I{} bash -c 'run {}'
