@@ -143,9 +143,10 @@ bool CPropertyBase::Commit(const InspectedObjects& objects)
         if (m_postApply)
             m_postApply(objects);
     } catch (...) {
-        // An open group would swallow every later record.
+        // An open group would swallow every later record, and a half-applied
+        // value would differ between the objects: the group is rolled back.
         if (undo)
-            undo->EndMacro();
+            undo->AbandonMacro();
         throw;
     }
     if (undo)

@@ -164,7 +164,7 @@ void CPropertyButtonEdit::Configure(QLineEdit* window)
 {
     window->setFrame(false);
     // The text ends before the button.
-    window->setTextMargins(2, 0, kButtonWidth + 2, 0);
+    window->setTextMargins(2, 0, HasButton() ? kButtonWidth + 2 : 1, 0);
     window->setReadOnly(m_readOnly);
     m_pushed = false;
     m_enterPushed = false;
@@ -174,7 +174,7 @@ void CPropertyButtonEdit::Configure(QLineEdit* window)
 QRect CPropertyButtonEdit::GetButtonRect() const
 {
     const QLineEdit* window = GetWindow();
-    if (!window)
+    if (!window || !HasButton())
         return QRect();
     const int right = window->width();
     return QRect(QPoint(right - kButtonWidth - 1, 0), QPoint(right - 2, window->height() - 1));
@@ -202,6 +202,8 @@ void CPropertyButtonEdit::ButtonAction() {}
 
 bool CPropertyButtonEdit::OnKeyDown(QKeyEvent* event)
 {
+    if (!HasButton())
+        return CPropertyEdit::OnKeyDown(event);
     if (IsEnterKey(event)) {
         if (!event->isAutoRepeat()) {
             PushButton(true);
@@ -219,6 +221,8 @@ bool CPropertyButtonEdit::OnKeyDown(QKeyEvent* event)
 
 bool CPropertyButtonEdit::OnKeyUp(QKeyEvent* event)
 {
+    if (!HasButton())
+        return CPropertyEdit::OnKeyUp(event);
     if (!IsEnterKey(event) || event->isAutoRepeat())
         return false;
     GuardedCommitEdit(GetSite());
@@ -271,6 +275,8 @@ bool CPropertyButtonEdit::OnMouseUp(QMouseEvent* event)
 
 void CPropertyButtonEdit::OnPaint(QPainter& painter)
 {
+    if (!HasButton())
+        return;
     CPainterDC dc(painter);
     DrawEllipsisButton(dc, GetButtonRect(), m_pushed);
 }
@@ -279,7 +285,7 @@ void CPropertyButtonEdit::OnSize()
 {
     // The text rectangle: left 2, top 0, right width - 20, bottom height.
     if (QLineEdit* window = GetWindow())
-        window->setTextMargins(2, 0, kButtonWidth + 2, 0);
+        window->setTextMargins(2, 0, HasButton() ? kButtonWidth + 2 : 1, 0);
 }
 
 // --- the window -------------------------------------------------------------

@@ -80,8 +80,11 @@ public:
     CPropertyButtonEdit(CPropertyBase* property, bool readOnly) : CPropertyEdit(property), m_readOnly(readOnly) {}
     bool IsReadOnly() const { return m_readOnly; }
 
-    // The button: from right - 19 to right - 1, full height.
+    // The button: from right - 19 to right - 1, full height; empty when
+    // the editor offers no button.
     QRect GetButtonRect() const;
+    // Whether the "..." action can run here (its dialog is installed).
+    virtual bool HasButton() const { return true; }
     bool IsButtonPushed() const { return m_pushed; }
     bool IsActionRunning() const { return m_actionRunning; }
     bool HasCapture() const { return m_capture; }
