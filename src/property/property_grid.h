@@ -134,6 +134,8 @@ public:
     void OnPaint(HDC__* dc) override;
     void OnButtonDown(int button, UINT keyFlags, int x, int y) override;
     void OnButtonUp(int button, UINT keyFlags, int x, int y) override;
+    // The grid's class takes no double clicks: a second click is a press.
+    void OnButtonDblClk(int button, UINT keyFlags, int x, int y) override { OnButtonDown(button, keyFlags, x, y); }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
