@@ -18,28 +18,12 @@ using namespace KXPlatform;
 
 namespace {
 
-QPointer<QWidget>& ActiveWindowSlot()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
 bool IsEnterKey(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 } // namespace
-
-QWidget* ActivePropertyEditWindow() { return ActiveWindowSlot().data(); }
-
-void SetActivePropertyEditWindow(QWidget* window) { ActiveWindowSlot() = window; }
-
-void ClearActivePropertyEditWindow(QWidget* window)
-{
-    if (ActiveWindowSlot().data() == window)
-        ActiveWindowSlot() = nullptr;
-}
 
 void DrawEllipsisButton(HDC__* dc, const QRect& button, bool pushed)
 {
@@ -69,7 +53,8 @@ QLineEdit* CPropertyEdit::Create(QWidget* grid)
     m_window = new CWindow(this, grid);
     Configure(m_window);
     m_window->show();
-    SetActivePropertyEditWindow(m_window);
+    if (CPropertyGridSite* site = GetSite())
+        site->SetActiveEditWindow(m_window);
     return m_window;
 }
 
@@ -78,7 +63,8 @@ void CPropertyEdit::Destroy()
     if (CWindow* window = m_window.data()) {
         m_window = nullptr;
         window->Detach();
-        ClearActivePropertyEditWindow(window);
+        if (CPropertyGridSite* site = GetSite())
+            site->ClearActiveEditWindow(window);
         window->hide();
         // The window may be destroyed from inside one of its own handlers.
         window->deleteLater();

@@ -16,13 +16,6 @@ namespace KXDesign::KXProperty {
 class CPropertyBase;
 class CPropertyGridSite;
 
-// The open in-place editor window, null when none. The edit actions (cut,
-// copy, paste, select all) address it before anything else.
-QWidget* ActivePropertyEditWindow();
-void SetActivePropertyEditWindow(QWidget* window);
-// Clears it when it is window.
-void ClearActivePropertyEditWindow(QWidget* window);
-
 class CPropertyEdit {
 public:
     class CWindow;

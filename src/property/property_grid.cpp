@@ -137,10 +137,9 @@ int CPropertyGrid::FindRow(const QString& englishName) const
     return -1;
 }
 
-QWidget* CPropertyGrid::ActiveEditWindow() const
+QWidget* CPropertyGrid::FocusedEditWindow() const
 {
-    CPropertyBase* property = GetCurrentProperty();
-    QWidget* editor = property ? property->GetEditorWindow() : nullptr;
+    QWidget* editor = ActiveEditWindow();
     if (!editor)
         return nullptr;
     QWidget* focus = QApplication::focusWidget();

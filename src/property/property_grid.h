@@ -116,7 +116,7 @@ public:
     const QString& TooltipText() const { return m_tooltipText; }
     // The open in-place editor window while it has the focus, else null:
     // the edit commands address it.
-    QWidget* ActiveEditWindow() const;
+    QWidget* FocusedEditWindow() const;
 
     // CPropertyGridSite
     bool EndEdit(bool commit) override;

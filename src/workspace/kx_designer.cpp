@@ -1331,7 +1331,7 @@ void CKXDesigner::OnDestroy()
 
 QWidget* CKXDesigner::ControllerSite::GetClipboardTextTarget() const
 {
-    return m_designer->m_inspector ? m_designer->m_inspector->GetGrid().ActiveEditWindow() : nullptr;
+    return m_designer->m_inspector ? m_designer->m_inspector->GetGrid().FocusedEditWindow() : nullptr;
 }
 
 void CKXDesigner::ControllerSite::EndPendingEdits()

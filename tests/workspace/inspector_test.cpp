@@ -515,3 +515,31 @@ TEST_F(InspectorTest, InspectorSitsBelowTheExplorerForBothLayouts)
     ASSERT_TRUE(inspector->IsWindow());
     EXPECT_EQ(inspector->GetObjectCombo(), nullptr);
 }
+
+TEST_F(InspectorTest, EachDesignerHasItsOwnEditWindow)
+{
+    CLSID clsid{};
+    ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
+    ComPtr<IKXDesigner> second;
+    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, second.ReleaseAndGetVoidAddress()), S_OK);
+    QWidget secondHost;
+    secondHost.resize(600, 400);
+    secondHost.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondHost));
+    ASSERT_EQ(second.As<IKXControl>()->Activate(&secondHost), S_OK);
+    QApplication::processEvents();
+    auto* secondImpl = static_cast<CKXDesigner*>(second.Get());
+    QApplication::setActiveWindow(&host);
+    QApplication::processEvents();
+
+    title->Select(false);
+    QLineEdit* edit = EditRow("Tag", QStringLiteral("mine"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(impl->GetController()->GetSite()->GetClipboardTextTarget(), edit);
+    EXPECT_EQ(secondImpl->GetController()->GetSite()->GetClipboardTextTarget(), nullptr);
+    EXPECT_EQ(secondImpl->GetInspector()->GetGrid().ActiveEditWindow(), nullptr);
+    // The other designer's actions neither end nor address this edit.
+    ASSERT_EQ(second->DoAction(kxdaEditSelectAll), S_OK);
+    EXPECT_EQ(Grid().GetCurrentProperty()->GetEditorWindow(), edit);
+    second.As<IKXControl>()->Deactivate();
+}
