@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPixmap>
 #include <QTimer>
 
@@ -57,11 +58,12 @@ int main(int argc, char** argv)
     if (parser.isSet(checkImage))
         return CheckImage(parser.value(checkImage));
 
-    CHostWindow window;
+    CHostWindow window(QLocale::system());
     if (!window.StartDesigner()) {
         std::fprintf(stderr, "kxhost: the designer could not be started\n");
         return 1;
     }
+    window.SetSampleReport(DefaultReport());
     const QStringList positional = parser.positionalArguments();
     const QString report = positional.isEmpty() ? DefaultReport() : positional.first();
     if (!window.OpenReport(report))

@@ -151,11 +151,12 @@ bool WriteReport(const QString& path)
     rule->PutText(u"Name", u"HeaderLine");
     ComPtr<IEngineObject> printed = AddTo(pageHeader.Get(), u"Controls", ControlClassForType(3));
     Place(printed.Get(), u"PrintDate", 14, 0.2, 4, 0.5);
+    printed->PutLong(u"SystemVar", 1); // CurrentDateTime
 
     ComPtr<IEngineObject> pageFooter = AddTo(report.Get(), u"Sections", u"PageFooter");
     ComPtr<IEngineObject> pageNo = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(3));
     Place(pageNo.Get(), u"PageNumber", 8, 0.2, 4, 0.5);
-    pageNo->PutLong(u"SystemVar", 1);
+    pageNo->PutLong(u"SystemVar", 3); // PageNumber
     ComPtr<IEngineObject> frame = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(2));
     Place(frame.Get(), u"FooterFrame", 0.5, 0.1, 1, 0.6);
 

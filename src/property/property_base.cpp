@@ -4,7 +4,7 @@
 #include "property/named_colors.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,7 +30,7 @@ KXUndoRedo::CUndoManager* UndoManagerOf(const InspectedObjects& objects)
 {
     if (objects.empty() || !objects.front())
         return nullptr;
-    CDesignController* controller = objects.front()->GetController();
+    IDesignHost* controller = objects.front()->GetController();
     return controller ? controller->GetUndoManager() : nullptr;
 }
 

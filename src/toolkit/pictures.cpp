@@ -221,10 +221,10 @@ bool LoadPictureFromFile(IPicture** picture, const QString& fileName)
         return false;
     *picture = nullptr;
     QFile file(fileName);
-    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (fileName.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > kMaxPictureFileBytes)
         return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.isEmpty())
+    const QByteArray bytes = file.read(kMaxPictureFileBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.isEmpty() || bytes.size() > kMaxPictureFileBytes)
         return false;
     ComPtr<IPicture> loaded;
     if (FAILED(LoadPictureFromMemory(loaded.ReleaseAndGetAddressOf(), bytes.constData(), size_t(bytes.size())))

@@ -43,8 +43,11 @@ struct PictureHolder {
 HRESULT LoadPictureFromStream(IPicture** picture, IStream* stream);
 // size bytes at data as a picture; the memory stays the caller's.
 HRESULT LoadPictureFromMemory(IPicture** picture, const void* data, size_t size);
-// The whole file as a picture; false for a missing or empty file and for data
-// that is no picture, leaving *picture null.
+// A picture file larger than this is not read.
+constexpr qint64 kMaxPictureFileBytes = 64LL * 1024 * 1024;
+
+// The whole file as a picture; false for a missing, empty or too large file
+// and for data that is no picture, leaving *picture null.
 bool LoadPictureFromFile(IPicture** picture, const QString& fileName);
 // The holder's picture, loaded from its data when it has none yet; the holder
 // keeps the reference. Null when there is no picture.

@@ -52,6 +52,10 @@ void PrepareEnvironment()
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_FONT_DPI", "96");
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // Only the fonts the build links for the tests, under our own rules.
+    qputenv("FONTCONFIG_FILE", KX_TEST_FONTCONFIG_FILE);
+    qunsetenv("FONTCONFIG_PATH");
+    qunsetenv("FONTCONFIG_SYSROOT");
     Scratch() = std::make_unique<QTemporaryDir>();
     const QString root = Scratch()->path();
     QDir().mkpath(root + QStringLiteral("/config"));

@@ -11,7 +11,8 @@ class CScriptableDialogRunnerService;
 
 namespace KXTest {
 
-// Offscreen platform, 96 dpi, a private registry file and configuration folder.
+// Offscreen platform, 96 dpi, the tests' own fonts, a private registry file
+// and configuration folder.
 void PrepareEnvironment();
 // Replaces the message box, dialog, menu and clipboard services with scriptable ones.
 void InstallScriptableServices();

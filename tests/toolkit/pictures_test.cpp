@@ -395,11 +395,16 @@ TEST(PictureLoading, FromFiles)
     picture->get_Width(&width);
     EXPECT_EQ(width, PixelsToHimetric(20));
 
+    // A picture followed by more than the cap allows (a sparse file) is not read.
+    const QString huge = write(QStringLiteral("huge.png"), PngOf(Quadrants(20, 10)));
+    QFile(huge).resize(kMaxPictureFileBytes + 1);
+
     const struct {
         const char* name;
         QString path;
     } failing[] = {
         {"missing", dir.filePath(QStringLiteral("missing.png"))},
+        {"over the size cap", huge},
         {"empty", write(QStringLiteral("empty.png"), QByteArray())},
         {"not a picture", write(QStringLiteral("text.png"), "plain text, not a picture")},
         {"a folder", dir.path()},
