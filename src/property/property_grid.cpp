@@ -112,7 +112,7 @@ CPropertyGrid::~CPropertyGrid()
 
 const InspectedObjects& CPropertyGrid::GetInspectedObjects() const { return m_inspector->GetObjects(); }
 
-bool CPropertyGrid::IsNative() const { return m_inspector->GetSite() ? m_inspector->GetSite()->IsNativeUI() : true; }
+bool CPropertyGrid::IsNative() const { return m_inspector->IsNativeUI(); }
 
 int CPropertyGrid::ClientWidth() const
 {
@@ -155,7 +155,7 @@ bool CPropertyGrid::RefreshEntries()
     bool rebuilt = false;
     if (code != m_cachedClassCode) {
         m_cachedClassCode = code;
-        const uint32_t published = m_inspector->GetSite() ? m_inspector->GetSite()->GetPublished() : 0xFFFFFFFFu;
+        const uint32_t published = m_inspector->GetHost() ? m_inspector->GetHost()->GetPublished() : 0xFFFFFFFFu;
         // The rows point into the old list until they are rebuilt.
         ClearCurrentRow();
         m_rows.clear();
@@ -421,8 +421,8 @@ void CPropertyGrid::SelectRow(int index)
 
 void CPropertyGrid::ShowEditor()
 {
-    CPropertyInspectorSite* site = m_inspector->GetSite();
-    if (site && site->IsOnlyLayout())
+    IDesignHost* host = m_inspector->GetHost();
+    if (host && host->OnlyLayout())
         return;
     CPropertyBase* property = GetCurrentProperty();
     if (!property || property->GetState() != kPropertyEditable || property->GetEditorWindow())
@@ -468,8 +468,10 @@ bool CPropertyGrid::CommitEdit()
     bool ok = true;
     try {
         if (property->Commit(objects)) {
-            if (CPropertyInspectorSite* site = m_inspector->GetSite())
-                site->MarkEdited();
+            if (IDesignHost* host = m_inspector->GetHost()) {
+                host->SetDirty(true);
+                host->SetPreviewStale(true);
+            }
             update();
         }
     } catch (const KXReuse::CKXException& error) {

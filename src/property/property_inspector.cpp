@@ -1,5 +1,7 @@
 #include "property/property_inspector.h"
 
+#include "model/report.h"
+#include "model/selection_set.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/panel_painters.h"
@@ -47,8 +49,8 @@ QFont TitleFont()
 
 } // namespace
 
-CPropertyInspector::CPropertyInspector(CPropertyInspectorSite* site, CPropertyCatalog* catalog)
-    : m_site(site), m_grid(this, catalog)
+CPropertyInspector::CPropertyInspector(IDesignHost* host, CPropertyInspectorSite* site, CPropertyCatalog* catalog)
+    : m_host(host), m_site(site), m_grid(this, catalog)
 {
 }
 
@@ -108,8 +110,8 @@ void CPropertyInspector::OnCreate()
         m_title->show();
         m_description->show();
     }
-    if (m_observe && m_site) {
-        m_site->Observe(this, true);
+    if (m_observe && m_host) {
+        m_host->AddObserver(this, kAllChanges);
         m_observing = true;
     }
     ShowDescription(nullptr);
@@ -117,8 +119,8 @@ void CPropertyInspector::OnCreate()
 
 void CPropertyInspector::OnDestroy()
 {
-    if (m_observing && m_site)
-        m_site->Observe(this, false);
+    if (m_observing && m_host)
+        m_host->RemoveObserver(this);
     m_observing = false;
     m_grid.ClearCurrentRow();
     if (m_grid.IsWindow())
@@ -182,7 +184,7 @@ void CPropertyInspector::contextMenuEvent(QContextMenuEvent* event)
     event->accept();
     if (!m_site)
         return;
-    if (!m_site->IsOnlyLayout())
+    if (!m_host || !m_host->OnlyLayout())
         m_site->ShowContextMenu(event->globalPos().x(), event->globalPos().y());
     m_site->FireInspectorContextMenu();
 }
@@ -191,7 +193,8 @@ void CPropertyInspector::contextMenuEvent(QContextMenuEvent* event)
 
 void CPropertyInspector::OnSelectionChanged()
 {
-    m_objects = m_site ? m_site->GetSelectedObjects() : InspectedObjects();
+    CSelectionSet* selection = m_host ? m_host->GetSelectionSet() : nullptr;
+    m_objects = selection ? selection->Objects() : InspectedObjects();
     Refresh();
 }
 
@@ -210,7 +213,7 @@ void CPropertyInspector::OnChildObjectsChanged() { FillObjectCombo(); }
 
 void CPropertyInspector::OnObjectNameChanged()
 {
-    CDSObject* object = m_site ? m_site->GetLastChangedObject() : nullptr;
+    CDSObject* object = m_host ? m_host->GetLastChangedObject() : nullptr;
     if (!m_combo || !object)
         return;
     const int index = FindComboItem(object);
@@ -281,8 +284,11 @@ void CPropertyInspector::FillObjectCombo()
         return;
     ++m_fillingCombo;
     m_combo->clear();
-    if (m_site)
-        m_site->FillObjectList(this);
+    // The report adds itself and all its objects through the designer.
+    if (CDSReport* report = m_host ? m_host->GetReport() : nullptr) {
+        report->AddSelfToObjectList();
+        report->AddChildrenToObjectList();
+    }
     --m_fillingCombo;
     SelectComboItemOfObjects();
 }
@@ -343,7 +349,7 @@ void CPropertyInspector::ShowDescription(CPropertyBase* property)
         m_description->clear();
         return;
     }
-    const bool native = m_site ? m_site->IsNativeUI() : true;
+    const bool native = IsNativeUI();
     const QString english = property->GetDisplayName(false);
     m_title->setText(native ? property->GetDisplayName(true) + QLatin1Char('(') + english + QLatin1Char(')') : english);
     m_description->setText(KXReuse::GetResString(UINT(property->GetDescriptionId())));

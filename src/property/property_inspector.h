@@ -4,6 +4,8 @@
 // name), the property grid and an optional description panel. The main
 // inspector follows the designer's selection through its notifications; the
 // inspectors of the designer's dialogs edit objects they choose themselves.
+#include "model/design_host.h"
+#include "model/observer_base.h"
 #include "property/property_grid.h"
 #include "property/property_inspector_site.h"
 #include "toolkit/kx_window_base.h"
@@ -24,17 +26,20 @@ inline constexpr UINT kCmdSortAlphabetical = 25002;
 inline constexpr int kInspectorComboRepaintMessage = 2024;
 inline constexpr int kDescriptionPanelHeight = 56;
 
-class CPropertyInspector final : public KXReuse::CKXWindowBase {
+class CPropertyInspector final : public KXReuse::CKXWindowBase, public CObserverBase {
 public:
-    // catalog: the designer's shared catalog, null for the main inspector
-    // (its grid builds the catalog).
-    CPropertyInspector(CPropertyInspectorSite* site, CPropertyCatalog* catalog);
+    // host: the designer whose selection, settings and notifications the
+    // inspector follows; site: its context menu. catalog: the designer's
+    // shared catalog, null for the main inspector (its grid builds it).
+    CPropertyInspector(IDesignHost* host, CPropertyInspectorSite* site, CPropertyCatalog* catalog);
     ~CPropertyInspector() override;
 
     // Before the window is created.
     void SetOptions(bool objectCombo, bool description, bool observe, bool clientEdge = false);
 
+    IDesignHost* GetHost() const { return m_host; }
     CPropertyInspectorSite* GetSite() const { return m_site; }
+    bool IsNativeUI() const { return m_host ? m_host->AsNativeUI() : true; }
     CPropertyGrid& GetGrid() { return m_grid; }
     CPropertyCatalog* GetCatalog() const { return m_grid.GetCatalog(); }
     const InspectedObjects& GetObjects() const { return m_objects; }
@@ -45,13 +50,13 @@ public:
     bool ShowsObjectCombo() const { return m_showCombo; }
     bool ShowsDescription() const { return m_showDescription; }
 
-    // The notifications of the design controller.
-    void OnSelectionChanged();
-    void OnPropertyValuesChanged();
-    void OnPropertyListChanged();
-    void OnReportLayoutRebuilt();
-    void OnChildObjectsChanged();
-    void OnObjectNameChanged();
+    // CObserverBase: the notifications of the design controller.
+    void OnSelectionChanged() override;
+    void OnPropertyValuesChanged() override;
+    void OnPropertyListChanged() override;
+    void OnReportLayoutRebuilt() override;
+    void OnChildObjectsChanged() override;
+    void OnObjectNameChanged() override;
 
     void Refresh();
     void SetObjects(const InspectedObjects& objects);
@@ -83,6 +88,7 @@ private:
     int FindComboItem(const CDSObject* object) const;
     QString ComboItemText(CDSObject* object) const;
 
+    IDesignHost* m_host;
     CPropertyInspectorSite* m_site;
     QComboBox* m_combo = nullptr;
     QToolBar* m_toolbar = nullptr;

@@ -118,7 +118,7 @@ bool WriteExact(IStream* stream, const void* buffer, ULONG size)
 CKXDesigner::CKXDesigner()
     : m_controller(std::make_unique<CDesignController>(this)),
       m_inspectorSite(std::make_unique<CDesignerInspectorSite>(this)),
-      m_inspector(new KXProperty::CPropertyInspector(m_inspectorSite.get(), nullptr))
+      m_inspector(new KXProperty::CPropertyInspector(this, m_inspectorSite.get(), nullptr))
 {
     ++KXPlatform::ModuleLockCount();
     m_eventPoint = ComPtr<KXPlatform::CConnectionPoint>(
