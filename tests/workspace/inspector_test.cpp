@@ -14,7 +14,9 @@
 #include "property/property_error_message_dlg.h"
 #include "property/property_inspector.h"
 #include "tests/support/test_environment.h"
+#include "toolkit/kx_combo_box.h"
 #include "toolkit/kx_splitter_window_t.h"
+#include "platform/gdi/gdi.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/kx_designer.h"
@@ -31,6 +33,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <set>
 
 using namespace KXDesign;
 using namespace KXDesign::KXProperty;
@@ -542,4 +546,72 @@ TEST_F(InspectorTest, EachDesignerHasItsOwnEditWindow)
     ASSERT_EQ(second->DoAction(kxdaEditSelectAll), S_OK);
     EXPECT_EQ(Grid().GetCurrentProperty()->GetEditorWindow(), edit);
     second.As<IKXControl>()->Deactivate();
+}
+
+TEST_F(InspectorTest, KeysMoveAndFoldRows)
+{
+    title->Select(false);
+    Grid().setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    const size_t rows = Grid().Rows().size();
+    ASSERT_EQ(Grid().Rows()[0].kind, kRowCategory);
+    QTest::keyClick(&Grid(), Qt::Key_Down);
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    // Left folds the expanded category, Right opens it again, Enter toggles.
+    QTest::keyClick(&Grid(), Qt::Key_Left);
+    EXPECT_LT(Grid().Rows().size(), rows);
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    QTest::keyClick(&Grid(), Qt::Key_Right);
+    EXPECT_EQ(Grid().Rows().size(), rows);
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    EXPECT_LT(Grid().Rows().size(), rows);
+    QTest::keyClick(&Grid(), Qt::Key_Return);
+    EXPECT_EQ(Grid().Rows().size(), rows);
+    // Right on an open category moves on; Up goes back.
+    QTest::keyClick(&Grid(), Qt::Key_Right);
+    EXPECT_EQ(Grid().GetCurrentRow(), 1);
+    QTest::keyClick(&Grid(), Qt::Key_Up);
+    EXPECT_EQ(Grid().GetCurrentRow(), 0);
+    // A click in the expand box folds too.
+    const QRect box = Grid().RowRect(0);
+    QTest::mouseClick(Top(), Qt::LeftButton, Qt::NoModifier, GridPoint(QPoint(kGridGutter / 2, box.center().y())));
+    EXPECT_LT(Grid().Rows().size(), rows);
+}
+
+TEST_F(InspectorTest, DisabledNamesAreGreyAndNonDefaultValuesBold)
+{
+    const auto nameInk = [&](int row) {
+        const QImage image = Grid().grab().toImage();
+        const QRect cell = Grid().NameCellRect(row).adjusted(2, 1, -1, -1);
+        std::set<QRgb> colours;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                colours.insert(image.pixel(x, y) & 0xFFFFFF);
+        return colours;
+    };
+    const QRgb grey = KXPlatform::GetSysColor(KXPlatform::COLOR_GRAYTEXT);
+    const QRgb greyRgb = qRgb(KXPlatform::GetRValue(grey), KXPlatform::GetGValue(grey), KXPlatform::GetBValue(grey)) & 0xFFFFFF;
+    title->Select(false);
+    Grid().RepaintGrid();
+    EXPECT_EQ(nameInk(Row("Name")).count(greyRgb), 0u);
+    other->Select(true);
+    EXPECT_EQ(nameInk(Row("Name")).count(greyRgb), 1u);
+
+    // Tag is never default: its value is drawn bold, wider than the same
+    // text drawn in the normal font.
+    title->SetTag(QStringLiteral("WWWW"));
+    other->SetTag(QStringLiteral("WWWW"));
+    inspector->OnPropertyValuesChanged();
+    const QImage image = Grid().grab().toImage();
+    const QRect value = Grid().ValueCellRect(Row("Tag"));
+    int right = value.left();
+    for (int y = value.top(); y <= value.bottom(); ++y)
+        for (int x = value.left(); x <= value.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                right = std::max(right, x);
+    QFont bold = KXReuse::UIFontAsQFont();
+    bold.setWeight(QFont::Bold);
+    const int normalWidth = QFontMetrics(KXReuse::UIFontAsQFont()).horizontalAdvance(QStringLiteral("WWWW"));
+    EXPECT_GT(right - value.left() - 2, normalWidth);
+    EXPECT_LE(right - value.left() - 2, QFontMetrics(bold).horizontalAdvance(QStringLiteral("WWWW")) + 1);
 }
