@@ -7,8 +7,8 @@
 #include "model/recordset.h"
 #include "model/report.h"
 #include "platform/win/message_beep.h"
-#include "property/summary_fun_enum.h"
-#include "property/system_var_enum.h"
+#include "model/summary_fun_enum.h"
+#include "model/system_var_enum.h"
 #include "toolkit/resource_strings.h"
 
 #include <QComboBox>
