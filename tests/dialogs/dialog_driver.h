@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -40,7 +41,20 @@ inline void DoubleClickListItem(KXPlatform::CTemplateDialog& dialog, int id, int
     auto* list = dialog.Item<QListWidget>(id);
     ASSERT_NE(list, nullptr) << id;
     const QPoint at = list->visualItemRect(list->item(row)).center();
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    // Press and release, then the double-click and its release, as the window system sends them.
+    QWidget* viewport = list->viewport();
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    const struct {
+        QEvent::Type type;
+        Qt::MouseButtons buttons;
+    } events[] = {{QEvent::MouseButtonPress, Qt::LeftButton},
+                  {QEvent::MouseButtonRelease, Qt::NoButton},
+                  {QEvent::MouseButtonDblClick, Qt::LeftButton},
+                  {QEvent::MouseButtonRelease, Qt::NoButton}};
+    for (const auto& e : events) {
+        QMouseEvent event(e.type, QPointF(at), global, Qt::LeftButton, e.buttons, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    }
 }
 
 inline QStringList ListTexts(KXPlatform::CTemplateDialog& dialog, int id)
