@@ -2,7 +2,8 @@
 // The modal dialogs that the "..." actions and list choices of the property
 // editors open, reached through runners that the dialogs module installs
 // (picture and RTF load dialogs, the multi-object selection dialog, the
-// collection editor). A runner that is not installed answers as a cancel.
+// collection editor, the text and format dialogs, the expression builder).
+// A runner that is not installed answers as a cancel.
 #include "model/object.h"
 
 #include "kx/com/comptr.h"
@@ -13,6 +14,10 @@
 
 #include <functional>
 #include <vector>
+
+namespace KXDesign {
+class CDSReport;
+}
 
 namespace KXDesign::KXProperty {
 
@@ -29,6 +34,18 @@ struct PropertyDialogRunners {
     std::function<bool(const std::vector<CDSObject*>& candidates, QString* list)> selectMultipleObjects;
     // The collection editor for the property and its owner object.
     std::function<void(CCollectionProperty* property, CDSObject* owner)> openCollectionEditor;
+    // The text dialogs over text: changed only when OK was pressed after an
+    // edit; the new text is returned then. The memo text dialog takes its
+    // field choices from report.
+    std::function<QString(const QString& text, bool* changed)> editPlainText;
+    std::function<QString(CDSReport* report, const QString& text, bool* changed)> editMemoText;
+    // The format dialogs over a format text: changed when OK was pressed.
+    std::function<QString(const QString& text, bool* changed)> editNumericFormat;
+    std::function<QString(const QString& text, bool* changed)> editDateTimeFormat;
+    std::function<QString(const QString& text, bool* changed)> editBooleanFormat;
+    // The expression builder over text, its format part disabled when
+    // expressionOnly; true on OK, text then holding the dialog's text.
+    std::function<bool(CDSReport* report, bool expressionOnly, QString* text)> buildExpression;
 };
 
 PropertyDialogRunners& GetPropertyDialogRunners();
