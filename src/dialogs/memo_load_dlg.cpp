@@ -35,7 +35,8 @@ bool FindReferenceAtCaret(const QString& text, int selStart, int selEnd, int* st
     const qsizetype j = LastAtOrBefore(text, kClose, s - 1);
     if (i < 0 || (j >= 0 && i <= j))
         return false;
-    const qsizetype k = text.indexOf(kClose, e);
+    // The closing mark never shares the "#" of the opening one ("[#]").
+    const qsizetype k = text.indexOf(kClose, std::max(e, i + 2));
     const qsizetype nextOpen = text.indexOf(kOpen, e);
     if (k < 0 || (nextOpen >= 0 && nextOpen < k))
         return false;

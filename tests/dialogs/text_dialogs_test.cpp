@@ -129,6 +129,13 @@ TEST(MemoReferences, TheCaretIsInsideAReferenceOnlyBetweenItsMarks)
     // An unclosed reference and one whose close comes after the next opening.
     EXPECT_FALSE(FindReferenceAtCaret(QStringLiteral("[#Price"), 4, 4, nullptr, nullptr));
     EXPECT_FALSE(FindReferenceAtCaret(QStringLiteral("[#a [#b#]"), 3, 3, nullptr, nullptr));
+    // The marks do not overlap: "[#]" is no reference, "[##]" an empty one.
+    EXPECT_FALSE(FindReferenceAtCaret(QStringLiteral("[#]"), 1, 1, nullptr, nullptr));
+    int start = -1;
+    int end = -1;
+    EXPECT_TRUE(FindReferenceAtCaret(QStringLiteral("[##]"), 2, 2, &start, &end));
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
 }
 
 TEST_F(TextDialogs, MemoInsertFieldWritesTheReferenceByWhereTheCaretIs)
