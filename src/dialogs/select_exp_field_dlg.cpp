@@ -110,6 +110,9 @@ void CSelectExpFieldDlg::ShowKindView(ReferenceKind kind)
     ShowWindow(kNameEdit, textBox);
     ShowWindow(kSecondLabel, summary);
     ShowWindow(kSecondList, summary);
+    // No function is chosen yet: the field list is open again.
+    EnableWindow(kSecondLabel, true);
+    EnableWindow(kSecondList, true);
     ShowWindow(kRankLabel, summary);
     ShowWindow(kRankEdit, summary);
     switch (kind) {

@@ -181,9 +181,16 @@ TEST_F(ExpressionDialogs, PickerViewsFollowTheKindAndTheFunction)
         ChooseComboItem(d, 235, IndexStartingWith(d, 235, QStringLiteral("Sum(")));
         EXPECT_FALSE(d.GetDlgItem(242)->isVisible());
 
+        ChooseComboItem(d, 235, IndexStartingWith(d, 235, QStringLiteral("Count(")));
+        EXPECT_FALSE(d.IsWindowEnabled(238));
+
         ChooseComboItem(d, 234, 4);
         EXPECT_EQ(d.GetDlgItemText(236), QStringLiteral("系统变量:"));
         EXPECT_FALSE(d.GetDlgItem(238)->isVisible());
+        // Back to the summary view: no function chosen, the field list open.
+        ChooseComboItem(d, 234, 3);
+        EXPECT_TRUE(d.IsWindowEnabled(238));
+        EXPECT_EQ(ComboBox_GetCurSel(d.GetDlgItem(235)), CB_ERR);
         return IDCANCEL;
     });
     QString result = QStringLiteral("kept");
