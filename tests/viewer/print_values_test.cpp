@@ -1,0 +1,236 @@
+// Summaries, expressions, value texts, query parameters and growing bands.
+#include "viewer_fixture.h"
+
+#include "platform/com/ole_font.h"
+#include "viewer/expression.h"
+#include "viewer/print_document.h"
+#include "viewer/record_loader.h"
+#include "viewer/summary.h"
+#include "viewer/value_text.h"
+
+#include <QDateTime>
+#include <QImage>
+
+#include <cmath>
+
+namespace KXViewerTest {
+namespace {
+
+TEST(Summary, EveryFunctionOverOneRun)
+{
+    // 2, 4, 4, 4, 5, 5, 7, 9 with a blank and a text among them.
+    const std::vector<QVariant> values = {2, 4, 4, QVariant(), 4, 5, QStringLiteral("x"), 5, 7.0, QStringLiteral("9")};
+    const struct {
+        long function;
+        long rank;
+        double expected;
+    } cases[] = {
+        {1, 1, 40},      {2, 1, 5},      {3, 1, 8},        {4, 1, 2},  {5, 1, 9},         {6, 1, 32.0 / 7},
+        {7, 1, 4},       {8, 1, std::sqrt(32.0 / 7)},      {9, 1, 2},  {10, 1, 1.5},      {11, 1, 32},
+        {12, 1, 1},      {13, 1, 9},     {14, 1, 6},       {15, 1, 40.0 / 9},              {16, 2, 4},
+        {17, 1, 9},      {17, 3, 5},
+    };
+    for (const auto& c : cases) {
+        const QVariant v = CSummary::Compute(c.function, c.rank, values);
+        ASSERT_TRUE(v.isValid()) << c.function;
+        EXPECT_NEAR(v.toDouble(), c.expected, 1e-9) << "function " << c.function << " rank " << c.rank;
+    }
+    EXPECT_FALSE(CSummary::Compute(2, 1, {}).isValid());
+    EXPECT_FALSE(CSummary::Compute(17, 11, values).isValid());
+    EXPECT_FALSE(CSummary::Compute(6, 1, {QVariant(3)}).isValid());
+    EXPECT_EQ(CSummary::Compute(1, 1, {}).toDouble(), 0.0);
+}
+
+TEST(Expression, FieldsNumbersAndOperators)
+{
+    const auto lookup = [](const QString& name, QVariant* value) {
+        if (name == u"Quantity") {
+            *value = 4;
+            return true;
+        }
+        if (name == u"价格") {
+            *value = QStringLiteral("2.5");
+            return true;
+        }
+        if (name == u"Name") {
+            *value = QStringLiteral("Pen");
+            return true;
+        }
+        return false;
+    };
+    const struct {
+        const char16_t* text;
+        bool ok;
+        QVariant value;
+    } cases[] = {
+        {u"Quantity*价格", true, 10.0},
+        {u"(Quantity + 1) * 2 - -1", true, 11.0},
+        {u"Quantity / 8", true, 0.5},
+        {u"Name + ' x' + Quantity", true, QStringLiteral("Pen x4")},
+        {u"Quantity / 0", true, QVariant()},
+        {u"Unknown + 1", false, QVariant()},
+        {u"(Quantity", false, QVariant()},
+        {u"Quantity 2", false, QVariant()},
+        {u"Name * 2", false, QVariant()},
+    };
+    for (const auto& c : cases) {
+        QVariant value;
+        EXPECT_EQ(CExpression::Evaluate(QString::fromUtf16(c.text), lookup, &value), c.ok) << qPrintable(QString::fromUtf16(c.text));
+        EXPECT_EQ(value, c.value) << qPrintable(QString::fromUtf16(c.text));
+    }
+}
+
+TEST(ValueText, TypesAndFormats)
+{
+    const struct {
+        QVariant value;
+        long type;
+        const char16_t* format;
+        const char16_t* expected;
+    } cases[] = {
+        {QVariant(12), 2, u"", u"12"},
+        {QVariant(1234.5), 3, u"#,##0.00", u"1,234.50"},
+        {QVariant(3.25), 3, u"", u"3.25"},
+        {QVariant(QStringLiteral("7")), 2, u"000", u"007"},
+        {QVariant(QStringLiteral("2024-03-05")), 6, u"yyyy年MM月dd日", u"2024年03月05日"},
+        {QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), 6, u"", u"2024-03-05 14:07:09"},
+        {QVariant(true), 5, u"是:否", u"是"},
+        {QVariant(QStringLiteral("0")), 5, u"是:否", u"否"},
+        {QVariant(QStringLiteral("ab  ")), 1, u"", u"ab  "},
+        {QVariant(), 2, u"0.00", u""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CValueText::Format(c.value, c.type, QString::fromUtf16(c.format)), QString::fromUtf16(c.expected));
+    EXPECT_EQ(CValueText::Format(QStringLiteral("ab  "), 1, QString(), true), QStringLiteral("ab"));
+}
+
+TEST(RecordLoader, ParametersFillTheQueryOutsideQuotes)
+{
+    ComPtr<IEngineReport> report = NewReport();
+    ComPtr<IEngineCollection> parameters;
+    report->GetCollection(u"Parameters", parameters.GetAddressOf());
+    const struct {
+        const char16_t* name;
+        LONG type;
+        const char16_t* value;
+    } defined[] = {{u"City", 1, u"O'Hara"}, {u"Top", 2, u"10"}, {u"Flag", 4, u"True"}, {u"Bad", 3, u"x"}};
+    for (const auto& d : defined) {
+        ComPtr<IEngineObject> p;
+        parameters->Add(p.GetAddressOf());
+        p->PutText(u"Name", d.name);
+        p->PutLong(u"DataType", d.type);
+        p->PutText(u"Value", d.value);
+    }
+    QString out, error;
+    ASSERT_TRUE(CRecordLoader::SubstituteParameters(
+        report.Get(), QStringLiteral("SELECT ':City', a FROM t WHERE c = :city AND n < :Top AND f = :Flag:Bad AND t > '10:30' AND x = 1:2"),
+        &out, &error));
+    EXPECT_EQ(out, QStringLiteral("SELECT ':City', a FROM t WHERE c = 'O''Hara' AND n < 10 AND f = 1NULL AND t > '10:30' AND x = 1:2"));
+    EXPECT_FALSE(CRecordLoader::SubstituteParameters(report.Get(), QStringLiteral("SELECT :Nope"), &out, &error));
+    EXPECT_EQ(error, QStringLiteral("没有定义参数‘Nope’，打开查询SQL失败。"));
+}
+
+// A report built here: a report header with a growing memo box above a
+// static box, a grid whose one column's content cell grows.
+ComPtr<IEngineReport> GrowingReport(const QString& memo, const QString& cell)
+{
+    ComPtr<IEngineReport> report = NewReport();
+    report->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("宋体"), 9).Get());
+    ComPtr<IEngineCollection> sections;
+    report->GetCollection(u"Sections", sections.GetAddressOf());
+    ComPtr<IEngineObject> header;
+    sections->AddOfClass(u"ReportHeader", header.GetAddressOf());
+    header->PutBool(u"CanGrow", VARIANT_TRUE);
+    header->PutDouble(u"Height", 2.0);
+    ComPtr<IEngineCollection> controls;
+    header->GetCollection(u"Controls", controls.GetAddressOf());
+    ComPtr<IEngineObject> box, below;
+    controls->AddControl(8, box.GetAddressOf());
+    box->PutText(u"Name", u"Memo");
+    box->PutDouble(u"Top", 0.2);
+    box->PutDouble(u"Width", 3.0);
+    box->PutDouble(u"Height", 0.6);
+    box->PutBool(u"CanGrow", VARIANT_TRUE);
+    box->PutBool(u"WordWrap", VARIANT_TRUE);
+    box->PutText(u"Text", reinterpret_cast<const char16_t*>(memo.utf16()));
+    controls->AddControl(1, below.GetAddressOf());
+    below->PutText(u"Name", u"Below");
+    below->PutText(u"Text", u"below");
+    below->PutDouble(u"Top", 1.0);
+
+    ComPtr<IEngineCollection> grids;
+    report->GetCollection(u"DetailGrid", grids.GetAddressOf());
+    ComPtr<IEngineObject> grid, column, field;
+    grids->Add(grid.GetAddressOf());
+    ComPtr<IEngineObject> recordset = Child(grid.Get(), u"Recordset");
+    ComPtr<IEngineCollection> fields, columns;
+    recordset->GetCollection(u"Fields", fields.GetAddressOf());
+    fields->Add(field.GetAddressOf());
+    field->PutText(u"Name", u"Note");
+    grid->GetCollection(u"Columns", columns.GetAddressOf());
+    columns->Add(column.GetAddressOf());
+    column->PutDouble(u"Width", 3.0);
+    ComPtr<IEngineObject> content = Child(column.Get(), u"ContentCell");
+    content->PutBool(u"CanGrow", VARIANT_TRUE);
+    ComPtr<IEngineCollection> cellControls;
+    content->GetCollection(u"Controls", cellControls.GetAddressOf());
+    ComPtr<IEngineObject> fieldBox;
+    cellControls->AddControl(4, fieldBox.GetAddressOf());
+    fieldBox->PutText(u"DataField", u"Note");
+    fieldBox->PutBool(u"WordWrap", VARIANT_TRUE);
+    for (const QString& text : {QStringLiteral("short"), cell}) {
+        recordset->AddNewRecord();
+        const CComVariant value(text);
+        recordset->PutRecordValue(u"Note", &value);
+        recordset->PostRecord();
+    }
+    return report;
+}
+
+TEST(PrintDocument, GrowingBoxesAndCellsTakeTheirTextsHeight)
+{
+    const QString longText = QStringLiteral("一二三四五六七八九十").repeated(8);
+    CPrintDocument small, large;
+    ComPtr<IEngineReport> plain = GrowingReport(QStringLiteral("短"), QStringLiteral("short"));
+    ComPtr<IEngineReport> grown = GrowingReport(longText, longText);
+    small.Build(plain.Get());
+    large.Build(grown.Get());
+    const auto bandOf = [](const CPrintDocument& d, BandKind kind, int nth) {
+        int seen = 0;
+        for (const PlacedBand& b : d.Pages().pages[0].bands) {
+            if (b.kind == kind && seen++ == nth)
+                return b;
+        }
+        return PlacedBand();
+    };
+    const PlacedBand headerSmall = bandOf(small, BandKind::ReportHeader, 0);
+    const PlacedBand headerLarge = bandOf(large, BandKind::ReportHeader, 0);
+    EXPECT_EQ(headerSmall.height, 76);  // 2 cm
+    EXPECT_GT(headerLarge.height, headerSmall.height);
+    ASSERT_EQ(headerLarge.grown.size(), 2u);
+    EXPECT_GT(headerLarge.grown[0], 23);
+    // The box below moves down by the memo's growth.
+    const auto textRect = [](const CPrintDocument& d, const QString& control) {
+        QImage image(d.Model().pageWidth, d.Model().pageHeight, QImage::Format_RGB32);
+        std::vector<DrawnText> drawn;
+        d.RenderPage(0, &image, &drawn);
+        for (const DrawnText& t : drawn) {
+            if (t.control == control)
+                return t.rect;
+        }
+        return RECT{};
+    };
+    const RECT belowSmall = textRect(small, QStringLiteral("Below"));
+    const RECT belowLarge = textRect(large, QStringLiteral("Below"));
+    EXPECT_TRUE(headerSmall.grown.empty());
+    EXPECT_EQ(belowLarge.top - belowSmall.top, headerLarge.grown[0] - 23);
+    const RECT memo = textRect(large, QStringLiteral("Memo"));
+    EXPECT_EQ(memo.bottom - memo.top, headerLarge.grown[0]);
+    // Content rows: the short record keeps the row height, the long one grows.
+    EXPECT_EQ(bandOf(large, BandKind::ContentRow, 0).height, 24);
+    EXPECT_GT(bandOf(large, BandKind::ContentRow, 1).height, 48);
+    EXPECT_EQ(bandOf(small, BandKind::ContentRow, 1).height, 24);
+}
+
+} // namespace
+} // namespace KXViewerTest

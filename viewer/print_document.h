@@ -1,0 +1,57 @@
+#pragma once
+// One report made ready for printing: its records read, its bands laid out
+// into pages, and the pages painted on demand, into images or on a printer.
+#include "kx/engine/engine_interfaces.h"
+#include "viewer/page_painter.h"
+#include "viewer/page_set.h"
+#include "viewer/record_table.h"
+#include "viewer/report_model.h"
+#include "viewer/text_resolver.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class QImage;
+class QPagedPaintDevice;
+class QPainter;
+
+namespace KXEngine {
+
+class CPrintDocument {
+public:
+    CPrintDocument();
+    ~CPrintDocument();
+    CPrintDocument(const CPrintDocument&) = delete;
+    CPrintDocument& operator=(const CPrintDocument&) = delete;
+
+    // Reads the report and its records and lays them out.
+    void Build(IEngineReport* report);
+
+    const ReportModel& Model() const { return m_model; }
+    const CRecordTable& Records() const { return m_records; }
+    const CPageSet& Pages() const { return m_pages; }
+    const CTextResolver& Texts() const { return *m_texts; }
+    int PageCount() const { return m_pages.PageCount(); }
+
+    // Paints page (0-based) scaled to the painter's target of width x height
+    // device pixels; the texts drawn go to *drawn when given.
+    void PaintPage(QPainter* painter, int page, double scale, std::vector<DrawnText>* drawn = nullptr) const;
+    // The page drawn into the image, scaled to its size.
+    void RenderPage(int page, QImage* image, std::vector<DrawnText>* drawn = nullptr) const;
+    // Pages first to last (0-based) on a paged device (a printer, a PDF
+    // writer) whose page size and orientation are set from the report.
+    bool PrintTo(QPagedPaintDevice* device, int first, int last) const;
+    // Sets the device's page to the report's paper and orientation, no margins.
+    void SetupPage(QPagedPaintDevice* device) const;
+
+private:
+    ReportModel m_model;
+    CRecordTable m_records;
+    CPageSet m_pages;
+    std::unique_ptr<CTextResolver> m_texts;
+    std::unique_ptr<CPagePainter> m_painter;
+};
+
+} // namespace KXEngine
