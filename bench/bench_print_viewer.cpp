@@ -3,6 +3,7 @@
 // the page count is known, both from a stopped viewer.
 #include "kx/com/bstr.h"
 #include "kx/com/class_factory.h"
+#include "kx/com/comptr.h"
 #include "kx/engine/engine.h"
 #include "kx/engine/viewer.h"
 
@@ -81,7 +82,7 @@ ComPtr<IEngineReport> MakeReport(const QString& database)
     if (FAILED(CreateEngineReport(report.GetAddressOf())))
         Fail("no engine report");
     ComPtr<IEngineObject> pageFooter = AddTo(report.Get(), u"Sections", u"PageFooter");
-    ComPtr<IEngineObject> pageNo = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(3));
+    ComPtr<IEngineObject> pageNo = AddTo(pageFooter.Get(), u"Controls", u"SystemVarBox");
     pageNo->PutLong(u"SystemVar", 3);
     ComPtr<IEngineObject> grid = AddTo(report.Get(), u"DetailGrid", u"DetailGrid");
     ComPtr<IEngineObject> recordset = Child(grid.Get(), u"Recordset");
@@ -100,14 +101,14 @@ ComPtr<IEngineReport> MakeReport(const QString& database)
         ComPtr<IEngineObject> column = AddTo(grid.Get(), u"Columns", u"Column");
         column->PutText(u"Name", f.name);
         column->PutDouble(u"Width", 3.0);
-        ComPtr<IEngineObject> title = AddTo(Child(column.Get(), u"TitleCell").Get(), u"Controls", ControlClassForType(1));
+        ComPtr<IEngineObject> title = AddTo(Child(column.Get(), u"TitleCell").Get(), u"Controls", u"StaticBox");
         title->PutText(u"Text", f.name);
-        ComPtr<IEngineObject> box = AddTo(Child(column.Get(), u"ContentCell").Get(), u"Controls", ControlClassForType(4));
+        ComPtr<IEngineObject> box = AddTo(Child(column.Get(), u"ContentCell").Get(), u"Controls", u"FieldBox");
         box->PutText(u"DataField", f.name);
     }
     ComPtr<IEngineObject> group = AddTo(grid.Get(), u"Groups", u"Group");
     group->PutText(u"ByFields", u"City");
-    ComPtr<IEngineObject> sum = AddTo(Child(group.Get(), u"Footer").Get(), u"Controls", ControlClassForType(5));
+    ComPtr<IEngineObject> sum = AddTo(Child(group.Get(), u"Footer").Get(), u"Controls", u"SummaryBox");
     sum->PutText(u"DataField", u"Quantity*Price");
     return report;
 }
