@@ -91,15 +91,22 @@ private:
 
     bool Unary(QVariant* value)
     {
+        // Nesting deeper than any report writes is refused rather than run
+        // off the stack.
+        if (++m_depth > kMaxDepth)
+            return false;
+        bool ok = false;
         if (Peek(u'-')) {
             ++m_at;
             double v = 0;
-            if (!Unary(value) || !ToNumber(*value, &v))
-                return false;
-            *value = -v;
-            return true;
+            ok = Unary(value) && ToNumber(*value, &v);
+            if (ok)
+                *value = -v;
+        } else {
+            ok = Primary(value);
         }
-        return Primary(value);
+        --m_depth;
+        return ok;
     }
 
     bool Primary(QVariant* value)
@@ -146,9 +153,11 @@ private:
         return false;
     }
 
+    static constexpr int kMaxDepth = 200;
     const QString& m_text;
     const CExpression::Lookup& m_lookup;
     qsizetype m_at = 0;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -73,6 +73,12 @@ TEST(Expression, FieldsNumbersAndOperators)
         {u"Quantity 2", false, QVariant()},
         {u"Name * 2", false, QVariant()},
     };
+    // Nesting: what a report writes is read, a runaway text is refused.
+    QVariant nested;
+    EXPECT_TRUE(CExpression::Evaluate(QString(50, u'(') + QStringLiteral("Quantity") + QString(50, u')'), lookup, &nested));
+    EXPECT_EQ(nested.toInt(), 4);
+    EXPECT_FALSE(CExpression::Evaluate(QString(100000, u'(') + u'1' + QString(100000, u')'), lookup, &nested));
+    EXPECT_FALSE(CExpression::Evaluate(QString(100000, u'-') + u'1', lookup, &nested));
     for (const auto& c : cases) {
         QVariant value;
         EXPECT_EQ(CExpression::Evaluate(QString::fromUtf16(c.text), lookup, &value), c.ok) << qPrintable(QString::fromUtf16(c.text));

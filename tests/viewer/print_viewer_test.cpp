@@ -318,6 +318,13 @@ TEST_F(PrintViewerTest, ZoomModesAndRange)
             EXPECT_EQ(scroll->widget()->width(), int(std::ceil(794 * r.percent / 100.0)) + 24);
         }
     }
+    // The view draws the page on its grey desk at the zoom.
+    ASSERT_EQ(viewer->put_Zoom(100), S_OK);
+    const QImage shown = scroll->widget()->grab().toImage();
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(128, 128, 128));
+    EXPECT_EQ(shown.pixel(12 + 790, 12 + 1120), qRgb(255, 255, 255));
+    EXPECT_TRUE(IsDark(shown.pixel(12 + 300, 12 + 100)));
+    EXPECT_FALSE(IsDark(shown.pixel(12 + 300, 12 + 98)));
     const QSize viewport = scroll->viewport()->size();
     ASSERT_EQ(viewer->put_ZoomMode(kZoomPageWidth), S_OK);
     QApplication::processEvents();
