@@ -123,6 +123,14 @@ private:
             m_page.bands.push_back(band);
             m_y += band.height;
         }
+        // Report headers that repeat on every page follow the page header.
+        if (!m_out->pages.empty()) {
+            for (size_t i = 0; i < m_model.reportHeaders.size(); ++i) {
+                const BandModel& band = m_model.reportHeaders[i];
+                if (band.visible && band.repeatOnPage)
+                    Put(BandKind::ReportHeader, int(i), 0, 0, m_records.RowCount() - 1, band.height, {});
+            }
+        }
         m_startBands = m_page.bands.size();
         if (m_inGrid) {
             OpenGridPart();
@@ -139,8 +147,11 @@ private:
 
     void FinishPage()
     {
-        if (m_inGrid)
+        if (m_inGrid) {
+            if (m_model.grid.appendBlankRow)
+                AppendBlankRows(0);
             CloseGridPart();
+        }
         if (m_model.pageFooter && m_model.pageFooter->visible) {
             PlacedBand band;
             band.kind = BandKind::PageFooter;
@@ -184,6 +195,14 @@ private:
         m_page.gridBottom = m_y;
     }
 
+    // Blank content rows down to the room that keep leaves at the bottom.
+    void AppendBlankRows(int keep)
+    {
+        const int height = m_model.grid.contentRow.height;
+        while (height > 0 && m_y + height + keep <= Bottom())
+            Put(BandKind::ContentRow, -1, -1, -1, -1, height, {});
+    }
+
     void Put(BandKind kind, int index, int record, int first, int last, int height, std::vector<int> grown)
     {
         PlacedBand band;
@@ -195,7 +214,7 @@ private:
         band.y = m_y;
         band.height = height;
         band.grown = std::move(grown);
-        if (kind == BandKind::ContentRow) {
+        if (kind == BandKind::ContentRow && record >= 0) {
             band.rowNo = ++m_rowNo;
             if (m_page.firstRecord < 0)
                 m_page.firstRecord = record;
@@ -302,6 +321,8 @@ private:
                     PlaceGroupSection(level, false, r - 1);
             }
             for (int level = changed; level < levels; ++level) {
+                if (r > 0 && g.groups[size_t(level)].pageGroup)
+                    m_breakPending = true;
                 m_groupFirst[size_t(level)] = r;
                 m_openGroups = size_t(level) + 1;
                 PlaceGroupSection(level, true, r);
@@ -317,10 +338,19 @@ private:
             if (g.rowsPerPage > 0 && m_rowNo >= g.rowsPerPage)
                 m_breakPending = true;
         }
+        if (g.appendBlankRow && !g.appendBlankRowAtLast) {
+            int footers = 0;
+            for (const GroupModel& group : g.groups)
+                footers += group.footer.visible ? group.footer.height : 0;
+            if (n > 0)
+                AppendBlankRows(footers);
+        }
         for (int level = levels - 1; level >= 0 && n > 0; --level) {
             m_openGroups = size_t(level);
             PlaceGroupSection(level, false, n - 1);
         }
+        if (g.appendBlankRow && (g.appendBlankRowAtLast || n == 0))
+            AppendBlankRows(0);
         m_openGroups = 0;
         CloseGridPart();
         m_inGrid = false;

@@ -121,6 +121,7 @@ struct GroupModel {
     BandModel header;
     BandModel footer;
     LONG keepTogether = 1;  // the header's GroupKeepTogether: 1 none, 2 first detail, 3 all
+    bool pageGroup = false;  // every run starts a page
 };
 
 // A title cell: a column's leaf, or a group cell over several columns.
@@ -154,6 +155,10 @@ struct GridModel {
     OLE_COLOR alternatingBackColor = 0xFFFFFF;
     bool alternating = false;
     LONG rowsPerPage = 0;
+    // Blank content rows fill the rest of each page's grid part; at the
+    // end they come after the last group footers when appendBlankRowAtLast.
+    bool appendBlankRow = false;
+    bool appendBlankRowAtLast = false;
     std::vector<ColumnModel> columns;  // visible columns in print order
     std::vector<GroupModel> groups;
 };

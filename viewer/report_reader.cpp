@@ -361,6 +361,8 @@ public:
         g.colLine = LineWidth(Bool(grid, u"ShowColLine", true), Double(grid, u"ColLineWidth", 1));
         g.rowLine = LineWidth(Bool(grid, u"ShowRowLine", true), Double(grid, u"RowLineWidth", 1));
         g.colLineColor = Color(grid, u"ColLineColor");
+        g.appendBlankRow = Bool(grid, u"AppendBlankRow");
+        g.appendBlankRowAtLast = Bool(grid, u"AppendBlankRowAtLast");
         g.rowLineColor = Color(grid, u"RowLineColor");
 
         ComPtr<IEngineObject> content = Child(grid, u"ColumnContent");
@@ -500,6 +502,7 @@ public:
         for (const auto& group : Items(grid, u"Groups")) {
             GroupModel gm;
             gm.name = Text(group.Get(), u"Name");
+            gm.pageGroup = Bool(group.Get(), u"PageGroup");
             for (const QString& f : Text(group.Get(), u"ByFields").split(u';', Qt::SkipEmptyParts)) {
                 gm.byFields << f.trimmed();
                 gm.byFieldIndexes.push_back(m_records.FindField(f.trimmed()));

@@ -208,6 +208,65 @@ TEST_F(PrintViewerTest, GroupHeadersPageNumbersAndSummaries)
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$")).match(date[0]).hasMatch());
 }
 
+TEST_F(PrintViewerTest, PageGroupsBlankRowsAndRepeatedReportHeaders)
+{
+    ComPtr<IEngineObject> grid;
+    report->GetDetailGrid(grid.GetAddressOf());
+    ComPtr<IEngineCollection> groups, sections;
+    grid->GetCollection(u"Groups", groups.GetAddressOf());
+    ComPtr<IEngineObject> group;
+    const CComVariant first(LONG(1));
+    groups->Item(&first, group.GetAddressOf());
+    report->GetCollection(u"Sections", sections.GetAddressOf());
+    ComPtr<IEngineObject> header;
+    for (LONG i = 1;; ++i) {
+        const CComVariant at(i);
+        ComPtr<IEngineObject> section;
+        ASSERT_EQ(sections->Item(&at, section.GetAddressOf()), S_OK);
+        CComBSTR kind;
+        section->get_ClassName(&kind);
+        if (kind.ToQString() == u"ReportHeader") {
+            header = section;
+            break;
+        }
+    }
+    const int bottom = 1123 - 50 - 1;
+    const struct {
+        bool pageGroup, blankRows, repeatHeader;
+    } cases[] = {{true, false, false}, {false, true, false}, {false, false, true}};
+    for (const auto& c : cases) {
+        group->PutBool(u"PageGroup", c.pageGroup ? VARIANT_TRUE : VARIANT_FALSE);
+        grid->PutBool(u"AppendBlankRow", c.blankRows ? VARIANT_TRUE : VARIANT_FALSE);
+        header->PutBool(u"RepeatOnPage", c.repeatHeader ? VARIANT_TRUE : VARIANT_FALSE);
+        ASSERT_EQ(viewer->StartView(), S_OK);
+        document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+        int headers = 0, blanks = 0;
+        for (size_t p = 0; p < document->Pages().pages.size(); ++p) {
+            const std::vector<PlacedBand>& bands = document->Pages().pages[p].bands;
+            for (size_t i = 0; i < bands.size(); ++i) {
+                // A page group's run starts its page, below the title row.
+                if (c.pageGroup && bands[i].kind == BandKind::GroupHeader) {
+                    EXPECT_EQ(i, p == 0 ? 3u : 2u) << "page " << p + 1;
+                    ++headers;
+                }
+                if (bands[i].kind == BandKind::ContentRow && bands[i].record < 0)
+                    ++blanks;
+            }
+            if (c.blankRows && p + 1 < document->Pages().pages.size()) {
+                // The grid part reaches down until no further row fits.
+                EXPECT_GT(document->Pages().pages[p].gridBottom - 1 + 24, bottom) << "page " << p + 1;
+            }
+            if (c.repeatHeader) {
+                EXPECT_EQ(bands[1].kind, BandKind::ReportHeader) << "page " << p + 1;
+            }
+        }
+        if (c.pageGroup) {
+            EXPECT_GE(PageCount(), headers);
+        }
+        EXPECT_EQ(blanks > 0, c.blankRows);
+    }
+}
+
 TEST_F(PrintViewerTest, PageImageShowsBordersLinesAndTexts)
 {
     QImage image(794, 1123, QImage::Format_RGB32);
