@@ -110,11 +110,15 @@ private:
     // Whether the page holds more than what every page starts with.
     bool HasBody() const { return m_page.bands.size() > m_startBands; }
 
+    int ColumnX() const { return m_pageColumn * (m_model.grid.pageColumnWidth + m_model.grid.pageColumnSpacing); }
+
     void StartPage()
     {
         m_page = PageModel();
         m_y = m_model.ContentTop();
         m_rowNo = 0;
+        m_pageColumn = 0;
+        m_partsBottom = 0;
         if (m_model.pageHeader && m_model.pageHeader->visible) {
             PlacedBand band;
             band.kind = BandKind::PageHeader;
@@ -134,14 +138,32 @@ private:
         m_startBands = m_page.bands.size();
         if (m_inGrid) {
             OpenGridPart();
-            // Open groups whose headers repeat on every page.
-            for (size_t g = 0; g < m_openGroups; ++g) {
-                const BandModel& header = m_model.grid.groups[g].header;
-                if (header.visible && header.repeatOnPage)
-                    Put(BandKind::GroupHeader, int(g), m_groupFirst[g], m_groupFirst[g], m_runEnd[g][size_t(m_groupFirst[g])],
-                        header.height, {});
-            }
             m_startBands = m_page.bands.size();
+        }
+        m_columnBands = m_page.bands.size();
+    }
+
+    // The next page column of the page, below the same top.
+    void NextPageColumn()
+    {
+        if (m_model.grid.growToBottom)
+            GrowLastRow(0);
+        CloseGridPart();
+        ++m_pageColumn;
+        m_y = m_partTop;
+        OpenGridPart();
+        m_columnBands = m_page.bands.size();
+    }
+
+    // The last row stretches to the bottom, less the room keep leaves.
+    void GrowLastRow(int keep)
+    {
+        if (m_page.bands.empty() || m_page.bands.back().kind != BandKind::ContentRow || m_page.bands.back().record < 0)
+            return;
+        const int grow = Bottom() - keep - m_y;
+        if (grow > 0) {
+            m_page.bands.back().height += grow;
+            m_y += grow;
         }
     }
 
@@ -150,6 +172,8 @@ private:
         if (m_inGrid) {
             if (m_model.grid.appendBlankRow)
                 AppendBlankRows(0);
+            if (m_model.grid.growToBottom)
+                GrowLastRow(0);
             CloseGridPart();
         }
         if (m_model.pageFooter && m_model.pageFooter->visible) {
@@ -177,22 +201,36 @@ private:
         StartPage();
     }
 
+    // A grid part opens with the top border, the title row and the headers
+    // of the open groups that repeat on every page.
     void OpenGridPart()
     {
-        m_page.gridTop = m_y;
+        m_partTop = m_y;
+        m_partOpen = true;
         m_y += m_model.grid.borderTop;
-        m_page.gridBottom = m_y;
         const BandModel& title = m_model.grid.titleRow;
         if (title.visible && title.height > 0)
             Put(BandKind::TitleRow, -1, -1, -1, -1, title.height, {});
+        for (size_t g = 0; g < m_openGroups; ++g) {
+            const BandModel& header = m_model.grid.groups[g].header;
+            if (header.visible && header.repeatOnPage)
+                Put(BandKind::GroupHeader, int(g), m_groupFirst[g], m_groupFirst[g], m_runEnd[g][size_t(m_groupFirst[g])],
+                    header.height, {});
+        }
     }
 
     void CloseGridPart()
     {
-        if (m_page.gridTop < 0)
+        if (!m_partOpen)
             return;
+        m_partOpen = false;
         m_y += m_model.grid.borderBottom;
-        m_page.gridBottom = m_y;
+        m_page.gridParts.push_back(GridPart{ColumnX(), m_partTop, m_y});
+        if (m_page.gridTop < 0) {
+            m_page.gridTop = m_partTop;
+            m_page.gridBottom = m_y;
+        }
+        m_partsBottom = std::max(m_partsBottom, m_y);
     }
 
     // Blank content rows down to the room that keep leaves at the bottom.
@@ -211,6 +249,7 @@ private:
         band.record = record;
         band.first = first;
         band.last = last;
+        band.x = m_inGrid ? ColumnX() : 0;
         band.y = m_y;
         band.height = height;
         band.grown = std::move(grown);
@@ -235,8 +274,13 @@ private:
                 return;
             }
         }
-        if (m_y + height > Bottom() && HasBody())
-            NewPage();
+        if (m_y + height > Bottom() && HasBody()) {
+            const bool columnHasBody = m_page.bands.size() > m_columnBands;
+            if (m_inGrid && m_pageColumn + 1 < m_model.grid.pageColumns && columnHasBody)
+                NextPageColumn();
+            else
+                NewPage();
+        }
     }
 
     // The band's height with its growing text boxes, and their heights.
@@ -289,7 +333,9 @@ private:
     {
         const GridModel& g = m_model.grid;
         int height = g.contentRow.height;
-        const PlacedBand probe{BandKind::ContentRow, -1, record, record, record, 0, 0, 0, {}};
+        PlacedBand probe;
+        probe.kind = BandKind::ContentRow;
+        probe.record = probe.first = probe.last = record;
         const PrintPosition at{int(m_out->pages.size()) + 1, 0, nullptr};
         for (const ColumnModel& column : g.columns) {
             if (!column.content.canGrow)
@@ -314,6 +360,7 @@ private:
         m_inGrid = true;
         OpenGridPart();
         m_startBands = m_page.bands.size();
+        m_columnBands = m_startBands;
         for (int r = 0; r < n; ++r) {
             const int changed = m_changeLevel[size_t(r)];
             if (r > 0) {
@@ -338,13 +385,13 @@ private:
             if (g.rowsPerPage > 0 && m_rowNo >= g.rowsPerPage)
                 m_breakPending = true;
         }
-        if (g.appendBlankRow && !g.appendBlankRowAtLast) {
-            int footers = 0;
-            for (const GroupModel& group : g.groups)
-                footers += group.footer.visible ? group.footer.height : 0;
-            if (n > 0)
-                AppendBlankRows(footers);
-        }
+        int footers = 0;
+        for (const GroupModel& group : g.groups)
+            footers += group.footer.visible ? group.footer.height : 0;
+        if (g.appendBlankRow && !g.appendBlankRowAtLast && n > 0)
+            AppendBlankRows(footers);
+        if (g.growToBottom)
+            GrowLastRow(footers);
         for (int level = levels - 1; level >= 0 && n > 0; --level) {
             m_openGroups = size_t(level);
             PlaceGroupSection(level, false, n - 1);
@@ -354,6 +401,8 @@ private:
         m_openGroups = 0;
         CloseGridPart();
         m_inGrid = false;
+        // What follows the grid goes below its tallest page column.
+        m_y = std::max(m_y, m_partsBottom);
     }
 
     void PlaceGroupSection(int level, bool header, int record)
@@ -393,6 +442,11 @@ private:
     int m_y = 0;
     int m_rowNo = 0;
     size_t m_startBands = 0;
+    size_t m_columnBands = 0;
+    int m_pageColumn = 0;
+    int m_partTop = 0;
+    int m_partsBottom = 0;
+    bool m_partOpen = false;
     bool m_inGrid = false;
     bool m_breakPending = false;
     size_t m_openGroups = 0;

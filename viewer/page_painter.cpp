@@ -72,20 +72,20 @@ void CPagePainter::Paint(HDC dc, int page, std::vector<DrawnText>* drawn) const
         PaintBand(dc, band, at, drawn);
     // The grid part's outer border.
     const GridModel& g = m_model.grid;
-    if (g.present && model.gridTop >= 0) {
-        const int left = m_model.leftMargin;
+    for (const GridPart& part : model.gridParts) {
+        const int left = m_model.leftMargin + part.x;
         const int right = left + g.width;
-        Fill(dc, RECT{left, model.gridTop, right, model.gridTop + g.borderTop}, g.borderColor);
-        Fill(dc, RECT{left, model.gridBottom - g.borderBottom, right, model.gridBottom}, g.borderColor);
-        Fill(dc, RECT{left, model.gridTop, left + g.borderLeft, model.gridBottom}, g.borderColor);
-        Fill(dc, RECT{right - g.borderRight, model.gridTop, right, model.gridBottom}, g.borderColor);
+        Fill(dc, RECT{left, part.top, right, part.top + g.borderTop}, g.borderColor);
+        Fill(dc, RECT{left, part.bottom - g.borderBottom, right, part.bottom}, g.borderColor);
+        Fill(dc, RECT{left, part.top, left + g.borderLeft, part.bottom}, g.borderColor);
+        Fill(dc, RECT{right - g.borderRight, part.top, right, part.bottom}, g.borderColor);
     }
 }
 
 void CPagePainter::PaintBand(HDC dc, const PlacedBand& band, const PrintPosition& at, std::vector<DrawnText>* drawn) const
 {
     const GridModel& g = m_model.grid;
-    const POINT origin{m_model.leftMargin, band.y};
+    const POINT origin{m_model.leftMargin + band.x, band.y};
     const auto gridLines = [&](const RECT& cell) {
         Fill(dc, RECT{cell.right, cell.top, cell.right + g.colLine, cell.bottom + g.rowLine}, g.colLineColor);
         Fill(dc, RECT{cell.left, cell.bottom, cell.right + g.colLine, cell.bottom + g.rowLine}, g.rowLineColor);

@@ -13,6 +13,7 @@ struct PlacedBand {
     int record = -1;  // the record whose fields the band prints (-1 none)
     int first = -1;   // the records its summaries cover, first to last
     int last = -1;
+    int x = 0;  // grid bands: the page column's offset
     int y = 0;
     int height = 0;
     int rowNo = 0;  // content rows: the row's number on its page
@@ -20,11 +21,20 @@ struct PlacedBand {
     std::vector<int> grown;
 };
 
+// The grid's part in one page column of a page: its left offset, the top of
+// its top border and the bottom of its bottom border.
+struct GridPart {
+    int x = 0;
+    int top = 0;
+    int bottom = 0;
+};
+
 struct PageModel {
     std::vector<PlacedBand> bands;
     int firstRecord = -1;  // the content rows it holds
     int lastRecord = -1;
-    int gridTop = -1;  // the grid part: top of its top border, bottom of its bottom border
+    std::vector<GridPart> gridParts;
+    int gridTop = -1;  // the first grid part: top of its top border, bottom of its bottom border
     int gridBottom = -1;
 };
 

@@ -158,6 +158,12 @@ struct GridModel {
     // Blank content rows fill the rest of each page's grid part; at the
     // end they come after the last group footers when appendBlankRowAtLast.
     bool appendBlankRow = false;
+    // The last row of each page's grid part reaches down to the page's bottom.
+    bool growToBottom = false;
+    // Page columns side by side, filled top to bottom one after the other.
+    int pageColumns = 1;
+    int pageColumnWidth = 0;
+    int pageColumnSpacing = 0;
     bool appendBlankRowAtLast = false;
     std::vector<ColumnModel> columns;  // visible columns in print order
     std::vector<GroupModel> groups;

@@ -422,16 +422,52 @@ public:
             g.repeatStyle = Long(title.Get(), u"RepeatStyle", 1);
         }
 
-        // Columns in print order, placed left to right after the left border.
-        std::vector<int> columnOfObject(columnObjects.size(), -1);
-        int x = g.borderLeft;
+        // The page column the grid prints in.
+        g.pageColumns = std::max<LONG>(1, Long(grid, u"PageColumnCount", 1));
+        g.pageColumnSpacing = Px(Double(grid, u"PageColumnSpacing"));
+        g.pageColumnWidth = (m_model->PrintableWidth() - (g.pageColumns - 1) * g.pageColumnSpacing) / g.pageColumns;
+        g.growToBottom = Bool(grid, u"GrowToBottom");
+
+        // The visible columns in print order with their widths, adapted to
+        // the page column: 4 shrinks a grid that is too wide, 3 always fits
+        // it, 1 drops the columns beyond the edge; the other methods print
+        // the columns as wide as they are.
+        std::vector<std::pair<int, int>> widths;  // column object, width
+        int total = 0;
         for (int index : order) {
             IEngineObject* column = columnObjects[size_t(index)].Get();
             if (!Bool(column, u"Visible", true))
                 continue;
+            widths.emplace_back(index, Px(Double(column, u"Width", 1)));
+            total += widths.back().second;
+        }
+        const LONG adapt = Long(grid, u"PrintAdaptMethod", 4);
+        const int room = g.pageColumnWidth - g.borderLeft - g.borderRight + g.colLine;
+        if (total > 0 && room > 0 && (adapt == 3 || (adapt == 4 && total > room))) {
+            int used = 0;
+            for (size_t i = 0; i < widths.size(); ++i) {
+                widths[i].second = i + 1 == widths.size() ? room - used : int(double(widths[i].second) * room / total);
+                used += widths[i].second;
+            }
+        } else if (adapt == 1) {
+            int right = 0;
+            for (size_t i = 0; i < widths.size(); ++i) {
+                right += widths[i].second;
+                if (right > room) {
+                    widths.resize(i);
+                    break;
+                }
+            }
+        }
+
+        // Columns placed left to right after the left border.
+        std::vector<int> columnOfObject(columnObjects.size(), -1);
+        int x = g.borderLeft;
+        for (const auto& [index, width] : widths) {
+            IEngineObject* column = columnObjects[size_t(index)].Get();
             ColumnModel col;
             col.name = Text(column, u"Name");
-            col.width = Px(Double(column, u"Width", 1));
+            col.width = width;
             col.left = x;
             ComPtr<IEngineObject> cell = Child(column, u"ContentCell");
             col.content.rect = RECT{x, 0, x + col.width - g.colLine, g.contentRow.height - g.rowLine};
@@ -446,7 +482,7 @@ public:
             g.columns.push_back(std::move(col));
             x += g.columns.back().width;
         }
-        const int rowsRight = g.columns.empty() ? m_model->PrintableWidth() - g.borderRight
+        const int rowsRight = g.columns.empty() ? g.pageColumnWidth - g.borderRight
                                                 : x - g.colLine;
         g.width = rowsRight + g.borderRight;
 

@@ -13,6 +13,8 @@
 #include <QSpinBox>
 #include <QTest>
 
+#include <numeric>
+
 namespace KXViewerTest {
 namespace {
 
@@ -265,6 +267,93 @@ TEST_F(PrintViewerTest, PageGroupsBlankRowsAndRepeatedReportHeaders)
         }
         EXPECT_EQ(blanks > 0, c.blankRows);
     }
+}
+
+TEST_F(PrintViewerTest, PageColumnsAdaptedColumnsAndRowsToTheBottom)
+{
+    ComPtr<IEngineObject> grid;
+    report->GetDetailGrid(grid.GetAddressOf());
+    const LONG singleColumnPages = PageCount();
+    const auto widths = [&] {
+        std::vector<int> out;
+        for (const ColumnModel& c : document->Model().grid.columns)
+            out.push_back(c.width);
+        return out;
+    };
+    const auto sum = [](const std::vector<int>& v) { return std::accumulate(v.begin(), v.end(), 0); };
+    EXPECT_EQ(widths(), (std::vector<int>{76, 76, 132, 113, 76, 94}));
+
+    // Two page columns 0.5 cm apart: each (794 - 19) / 2 = 387 wide, the
+    // grid shrunk into it (the default adapt method), rows flowing down the
+    // first page column and on in the second.
+    grid->PutLong(u"PageColumnCount", 2);
+    grid->PutDouble(u"PageColumnSpacing", 0.5);
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+    EXPECT_EQ(sum(widths()), 387 - 1 - 1 + 1);
+    EXPECT_LT(PageCount(), singleColumnPages);
+    const PageModel& first = document->Pages().pages[0];
+    ASSERT_EQ(first.gridParts.size(), 2u);
+    EXPECT_EQ(first.gridParts[0].x, 0);
+    EXPECT_EQ(first.gridParts[1].x, 406);
+    EXPECT_EQ(first.gridParts[0].top, first.gridParts[1].top);
+    int lastX = 0, titles = 0, secondColumnRows = 0;
+    for (const PlacedBand& band : first.bands) {
+        if (band.kind == BandKind::TitleRow)
+            ++titles;
+        if (band.kind == BandKind::ContentRow) {
+            EXPECT_TRUE(band.x == 0 || band.x == 406);
+            EXPECT_GE(band.x, lastX);
+            lastX = band.x;
+            secondColumnRows += band.x == 406 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(titles, 2);
+    EXPECT_GT(secondColumnRows, 10);
+    QImage image(794, 1123, QImage::Format_RGB32);
+    document->RenderPage(0, &image);
+    const PlacedBand& lastRow = *std::find_if(first.bands.rbegin(), first.bands.rend(),
+                                              [](const PlacedBand& b) { return b.kind == BandKind::ContentRow; });
+    EXPECT_TRUE(IsDark(image.pixel(406, lastRow.y + 5)));
+    EXPECT_FALSE(IsDark(image.pixel(400, lastRow.y + 5)));
+
+    // Adapt methods: 1 drops what passes the page column's edge, 5 keeps
+    // the widths, 3 fits a single page column exactly.
+    const struct {
+        LONG method, pageColumns;
+        std::vector<int> widths;
+    } adapts[] = {
+        {1, 2, {76, 76, 132}},
+        {5, 2, {76, 76, 132, 113, 76, 94}},
+        {4, 1, {76, 76, 132, 113, 76, 94}},
+    };
+    for (const auto& a : adapts) {
+        grid->PutLong(u"PrintAdaptMethod", a.method);
+        grid->PutLong(u"PageColumnCount", a.pageColumns);
+        viewer->StartView();
+        document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+        EXPECT_EQ(widths(), a.widths) << a.method;
+    }
+    grid->PutLong(u"PrintAdaptMethod", 3);
+    viewer->StartView();
+    document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+    EXPECT_EQ(sum(widths()), 794 - 1 - 1 + 1);
+
+    // The last row of a page's grid part reaches the page footer's border.
+    grid->PutLong(u"PrintAdaptMethod", 4);
+    grid->PutBool(u"GrowToBottom", VARIANT_TRUE);
+    viewer->StartView();
+    document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+    int grownRows = 0;
+    for (size_t p = 0; p + 1 < document->Pages().pages.size(); ++p) {
+        const std::vector<PlacedBand>& bands = document->Pages().pages[p].bands;
+        const PlacedBand& last = bands[bands.size() - 2];
+        if (last.kind == BandKind::ContentRow) {
+            EXPECT_EQ(last.y + last.height, 1123 - 50 - 1) << "page " << p + 1;
+            ++grownRows;
+        }
+    }
+    EXPECT_GT(grownRows, 0);
 }
 
 TEST_F(PrintViewerTest, PageImageShowsBordersLinesAndTexts)
