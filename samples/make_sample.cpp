@@ -151,18 +151,12 @@ bool WriteReport(const QString& path)
     rule->PutText(u"Name", u"HeaderLine");
     ComPtr<IEngineObject> printed = AddTo(pageHeader.Get(), u"Controls", ControlClassForType(3));
     Place(printed.Get(), u"PrintDate", 14, 0.2, 4, 0.5);
-    printed->PutLong(u"SystemVar", 1);
-    printed->PutText(u"Format", u"yyyy-MM-dd");
+    printed->PutLong(u"SystemVar", 1); // CurrentDateTime
 
     ComPtr<IEngineObject> pageFooter = AddTo(report.Get(), u"Sections", u"PageFooter");
     ComPtr<IEngineObject> pageNo = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(3));
-    Place(pageNo.Get(), u"PageNumber", 8, 0.2, 2, 0.5);
-    pageNo->PutLong(u"SystemVar", 3);
-    pageNo->PutText(u"Format", u"第0页");
-    ComPtr<IEngineObject> pageCount = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(3));
-    Place(pageCount.Get(), u"PageCount", 10, 0.2, 2, 0.5);
-    pageCount->PutLong(u"SystemVar", 2);
-    pageCount->PutText(u"Format", u"共0页");
+    Place(pageNo.Get(), u"PageNumber", 8, 0.2, 4, 0.5);
+    pageNo->PutLong(u"SystemVar", 3); // PageNumber
     ComPtr<IEngineObject> frame = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(2));
     Place(frame.Get(), u"FooterFrame", 0.5, 0.1, 1, 0.6);
 
@@ -213,6 +207,15 @@ bool WriteReport(const QString& path)
     ComPtr<IEngineObject> subtotal = AddTo(groupFooter.Get(), u"Controls", ControlClassForType(5));
     Place(subtotal.Get(), u"CityQuantity", 12.5, 0.05, 2, 0.5);
     subtotal->PutText(u"DataField", u"Quantity");
+
+    // The page footer reads 第n页 共n页; the print date shows the day.
+    printed->PutText(u"Format", u"yyyy-MM-dd");
+    pageNo->PutText(u"Format", u"第0页");
+    pageNo->PutLong(u"TextAlign", 36);
+    ComPtr<IEngineObject> pageCount = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(3));
+    Place(pageCount.Get(), u"PageCount", 12.2, 0.2, 3, 0.5);
+    pageCount->PutLong(u"SystemVar", 2);
+    pageCount->PutText(u"Format", u"共0页");
 
     // The report ends with the totals of quantity and amount.
     ComPtr<IEngineObject> totals = AddTo(report.Get(), u"Sections", u"ReportFooter");

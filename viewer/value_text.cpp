@@ -5,6 +5,7 @@
 #include "toolkit/date_time_format.h"
 #include "toolkit/module_state.h"
 #include "toolkit/number_format.h"
+#include "viewer/viewer_texts.h"
 
 #include <QDateTime>
 
@@ -106,7 +107,10 @@ QString CValueText::Format(const QVariant& value, long type, const QString& form
         }
         KXReuse::CBooleanFormat pattern;
         pattern.Parse(format);
-        return on ? pattern.TrueText() : pattern.FalseText();
+        const QString text = on ? pattern.TrueText() : pattern.FalseText();
+        if (!text.isEmpty() || !format.isEmpty())
+            return text;
+        return QString::fromUtf16(on ? ViewerTexts::kTrue : ViewerTexts::kFalse);
     }
     case 6: {
         const QDateTime when = ToDateTime(value);

@@ -17,5 +17,8 @@ inline constexpr const char16_t* kWholePage = u"整页";
 inline constexpr const char16_t* kPageWidth = u"页宽";
 inline constexpr const char16_t* kPrint = u"打印";
 inline constexpr const char16_t* kNoReport = u"没有报表。";
+// Booleans without texts of their own, when no string module gives them.
+inline constexpr const char16_t* kTrue = u"是";
+inline constexpr const char16_t* kFalse = u"否";
 
 } // namespace KXEngine::ViewerTexts

@@ -102,6 +102,9 @@ TEST(ValueText, TypesAndFormats)
         {QVariant(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9))), 6, u"", u"2024-03-05 14:07:09"},
         {QVariant(true), 5, u"是:否", u"是"},
         {QVariant(QStringLiteral("0")), 5, u"是:否", u"否"},
+        {QVariant(true), 5, u"", u"是"},
+        {QVariant(0), 5, u"", u"否"},
+        {QVariant(true), 5, u"Yes:No", u"Yes"},
         {QVariant(QStringLiteral("ab  ")), 1, u"", u"ab  "},
         {QVariant(), 2, u"0.00", u""},
     };
