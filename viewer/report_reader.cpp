@@ -379,19 +379,40 @@ public:
             int column = -1;
             std::vector<TitleNode> children;
         };
+        // A leaf is a column's own title cell, or an entry that names the
+        // column whose title cell it places (an entry with no controls and
+        // no cells); anything else is a group cell over the cells under it.
+        const auto columnOf = [&](IEngineObject* item) {
+            ComPtr<IEngineObject> owner;
+            item->get_Parent(owner.GetAddressOf());
+            for (size_t i = 0; i < columnObjects.size(); ++i) {
+                if (SameObject(owner.Get(), columnObjects[i].Get()))
+                    return int(i);
+            }
+            if (!Items(item, u"Controls").empty() || !Items(item, u"Cells").empty())
+                return -1;
+            const QString name = Text(item, u"Name");
+            for (size_t i = 0; i < columnObjects.size(); ++i) {
+                if (Text(columnObjects[i].Get(), u"Name").compare(name, Qt::CaseInsensitive) == 0)
+                    return int(i);
+            }
+            return -1;
+        };
         std::function<void(IEngineObject*, std::vector<TitleNode>*)> readTree = [&](IEngineObject* owner,
                                                                                       std::vector<TitleNode>* nodes) {
             for (const auto& cell : Items(owner, u"Cells")) {
                 TitleNode node;
-                node.cell = cell;
-                for (size_t i = 0; i < columnObjects.size(); ++i) {
-                    if (SameObject(Child(columnObjects[i].Get(), u"TitleCell").Get(), cell.Get()))
-                        node.column = int(i);
-                }
-                if (node.column >= 0)
+                node.column = columnOf(cell.Get());
+                if (node.column >= 0) {
+                    // A column placed twice keeps its first place.
+                    if (std::find(order.begin(), order.end(), node.column) != order.end())
+                        continue;
                     order.push_back(node.column);
-                else
+                    node.cell = Child(columnObjects[size_t(node.column)].Get(), u"TitleCell");
+                } else {
+                    node.cell = cell;
                     readTree(cell.Get(), &node.children);
+                }
                 nodes->push_back(std::move(node));
             }
         };

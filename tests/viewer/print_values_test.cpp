@@ -243,3 +243,91 @@ TEST(PrintDocument, GrowingBoxesAndCellsTakeTheirTextsHeight)
 
 } // namespace
 } // namespace KXViewerTest
+
+namespace KXViewerTest {
+namespace {
+
+// A grid of columns A, B and C whose title tree puts a group cell "AB" over
+// A and B and places C beside it, two levels in a 2 cm title row.
+TEST(PrintDocument, TitleTreeGroupsSpanTheirColumns)
+{
+    ComPtr<IEngineReport> report = NewReport();
+    ComPtr<IEngineCollection> grids;
+    report->GetCollection(u"DetailGrid", grids.GetAddressOf());
+    ComPtr<IEngineObject> grid;
+    grids->Add(grid.GetAddressOf());
+    ComPtr<IEngineCollection> columns;
+    grid->GetCollection(u"Columns", columns.GetAddressOf());
+    for (const char16_t* name : {u"A", u"B", u"C"}) {
+        ComPtr<IEngineObject> column;
+        columns->Add(column.GetAddressOf());
+        column->PutText(u"Name", name);
+        column->PutDouble(u"Width", 2.0);
+        ComPtr<IEngineCollection> controls;
+        Child(column.Get(), u"TitleCell")->GetCollection(u"Controls", controls.GetAddressOf());
+        ComPtr<IEngineObject> text;
+        controls->AddControl(1, text.GetAddressOf());
+        text->PutText(u"Name", name);
+        text->PutText(u"Text", name);
+    }
+    ComPtr<IEngineObject> title = Child(grid.Get(), u"ColumnTitle");
+    title->PutDouble(u"Height", 2.0);
+    ComPtr<IEngineCollection> top, under;
+    title->GetCollection(u"Cells", top.GetAddressOf());
+    ComPtr<IEngineObject> group, placeA, placeB, placeC, groupText;
+    top->Add(group.GetAddressOf());
+    group->PutText(u"Name", u"AB");
+    ComPtr<IEngineCollection> groupControls;
+    group->GetCollection(u"Controls", groupControls.GetAddressOf());
+    groupControls->AddControl(1, groupText.GetAddressOf());
+    groupText->PutText(u"Name", u"GroupText");
+    groupText->PutText(u"Text", u"AB");
+    group->GetCollection(u"Cells", under.GetAddressOf());
+    under->Add(placeB.GetAddressOf());
+    placeB->PutText(u"Name", u"B");
+    under->Add(placeA.GetAddressOf());
+    placeA->PutText(u"Name", u"a");
+    top->Add(placeC.GetAddressOf());
+    placeC->PutText(u"Name", u"C");
+
+    CPrintDocument document;
+    document.Build(report.Get());
+    const GridModel& g = document.Model().grid;
+    // The leaves' order is the print order: B, A, C, 76 pixels each.
+    ASSERT_EQ(g.columns.size(), 3u);
+    EXPECT_EQ(g.columns[0].name, QStringLiteral("B"));
+    EXPECT_EQ(g.columns[1].name, QStringLiteral("A"));
+    EXPECT_EQ(g.columns[2].name, QStringLiteral("C"));
+    EXPECT_EQ(g.columns[1].left, 77);
+    ASSERT_EQ(g.titleCells.size(), 4u);
+    const auto cellOf = [&](const QString& name) {
+        for (const TitleCellModel& t : g.titleCells) {
+            if ((t.column >= 0 ? g.columns[size_t(t.column)].name : t.name) == name)
+                return t.cell.rect;
+        }
+        return RECT{};
+    };
+    // 2 cm is 76 pixels: the group takes the upper half, less the row line.
+    const RECT ab = cellOf(QStringLiteral("AB")), a = cellOf(QStringLiteral("A")), c = cellOf(QStringLiteral("C"));
+    EXPECT_EQ(ab.left, 1);
+    EXPECT_EQ(ab.right, 1 + 76 + 76 - 1);
+    EXPECT_EQ(ab.top, 0);
+    EXPECT_EQ(ab.bottom, 37);
+    EXPECT_EQ(a.top, 38);
+    EXPECT_EQ(a.bottom, 75);
+    EXPECT_EQ(c.top, 0);
+    EXPECT_EQ(c.bottom, 75);
+    // The texts are drawn in those cells.
+    QImage image(document.Model().pageWidth, document.Model().pageHeight, QImage::Format_RGB32);
+    std::vector<DrawnText> drawn;
+    document.RenderPage(0, &image, &drawn);
+    std::vector<QString> texts;
+    for (const DrawnText& t : drawn) {
+        if (t.band == BandKind::TitleRow)
+            texts.push_back(t.text);
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("AB"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+} // namespace
+} // namespace KXViewerTest
