@@ -19,15 +19,24 @@ KXPlatform::ClassRegistration Registration(const CLSID& clsid, const char16_t* p
     return entry;
 }
 
-const bool g_registered = [] {
+const bool g_registered = SUCCEEDED(RegisterViewerClasses());
+
+} // namespace
+
+HRESULT RegisterViewerClasses()
+{
     KXPlatform::ClassRegistry& registry = KXPlatform::ClassRegistry::Instance();
     registry.RegisterClassObject(Registration(CLSID_DisplayViewer, kDisplayViewerProgId, "Korvex display viewer"),
                                  KXPlatform::GetFactoryFor<CDisplayViewer>);
     registry.RegisterClassObject(Registration(CLSID_PrintViewer, kPrintViewerProgId, "Korvex print viewer"),
                                  KXPlatform::GetFactoryFor<CPrintViewer>);
-    return true;
-}();
+    return S_OK;
+}
 
-} // namespace
+void UnregisterViewerClasses()
+{
+    KXPlatform::ClassRegistry::Instance().RevokeClassObject(CLSID_DisplayViewer);
+    KXPlatform::ClassRegistry::Instance().RevokeClassObject(CLSID_PrintViewer);
+}
 
 } // namespace KXEngine

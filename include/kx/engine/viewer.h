@@ -117,4 +117,11 @@ inline constexpr const char16_t* kPrintViewerClassId = u"{6B1E2A51-4C3D-4E10-9A5
 inline constexpr const char16_t* kDisplayViewerProgId = u"kxpro.DisplayViewer.50";
 inline constexpr const char16_t* kPrintViewerProgId = u"kxpro.PrintViewer.50";
 
+// Registers both viewer classes with the in-process class registry. Done
+// when the viewer library loads; a host that creates the viewers only by
+// class identifier calls it at its start-up, which also keeps the library
+// linked in. Calling it again is harmless.
+HRESULT RegisterViewerClasses();
+void UnregisterViewerClasses();
+
 } // namespace KXEngine
