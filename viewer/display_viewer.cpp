@@ -99,6 +99,31 @@ CDisplayViewerWnd::CDisplayViewerWnd(QWidget* parent) : QWidget(parent)
     m_table->verticalHeader()->setVisible(false);
     m_table->verticalHeader()->setDefaultSectionSize(22);
     layout->addWidget(m_table, 1, Qt::AlignHCenter);
+    // The locked columns: a second view over the same rows, laid over the
+    // table's left edge and scrolled up and down with it.
+    m_fixed = new QTableView(m_table);
+    m_fixed->setObjectName(QStringLiteral("fixedColumns"));
+    m_fixed->setModel(m_model);
+    m_fixed->setSelectionModel(m_table->selectionModel());
+    m_fixed->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_fixed->setFocusPolicy(Qt::NoFocus);
+    m_fixed->setFrameShape(QFrame::NoFrame);
+    m_fixed->verticalHeader()->setVisible(false);
+    m_fixed->verticalHeader()->setDefaultSectionSize(22);
+    m_fixed->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixed->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_fixed->setVerticalScrollMode(m_table->verticalScrollMode());
+    m_fixed->hide();
+    QObject::connect(m_fixed->verticalScrollBar(), &QScrollBar::valueChanged, m_table->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(m_table->verticalScrollBar(), &QScrollBar::valueChanged, m_fixed->verticalScrollBar(),
+                     &QScrollBar::setValue);
+    QObject::connect(m_table->horizontalHeader(), &QHeaderView::sectionResized, this,
+                     [this](int column, int, int size) {
+                         m_fixed->setColumnWidth(column, size);
+                         PlaceFixedColumns();
+                     });
+    QObject::connect(m_model, &QAbstractItemModel::modelReset, this, [this] { SetFixedColumns(m_fixedCount); });
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->setWordWrap(true);
@@ -122,6 +147,7 @@ void CDisplayViewerWnd::Show(const CRecordTable* table)
     m_count->setText(QString::fromUtf16(ViewerTexts::kRecordCount).arg(table ? table->RowCount() : 0));
     if (table && !failed)
         m_table->resizeColumnsToContents();
+    SetFixedColumns(m_fixedCount);
     FitTable();
 }
 
@@ -130,6 +156,7 @@ void CDisplayViewerWnd::SetRowNumbers(bool on)
     m_model->SetRowNumbers(on);
     m_table->verticalHeader()->setVisible(on);
     FitTable();
+    PlaceFixedColumns();
 }
 
 void CDisplayViewerWnd::SetToolbarVisible(bool on) { m_toolbar->setVisible(on); }
@@ -144,6 +171,34 @@ void CDisplayViewerWnd::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     FitTable();
+    PlaceFixedColumns();
+}
+
+void CDisplayViewerWnd::SetFixedColumns(int count)
+{
+    m_fixedCount = std::max(0, count);
+    const int shown = std::min(m_fixedCount, m_model->columnCount());
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        m_fixed->setColumnHidden(c, c >= shown);
+        m_fixed->setColumnWidth(c, m_table->columnWidth(c));
+    }
+    // Locking every column would leave nothing to scroll.
+    m_fixed->setVisible(shown > 0 && shown < m_model->columnCount());
+    PlaceFixedColumns();
+}
+
+void CDisplayViewerWnd::PlaceFixedColumns()
+{
+    if (!m_fixed->isVisibleTo(m_table))
+        return;
+    int width = 0;
+    for (int c = 0; c < std::min(m_fixedCount, m_model->columnCount()); ++c)
+        width += m_table->columnWidth(c);
+    const int left = m_table->frameWidth() + (m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->width() : 0);
+    m_fixed->setGeometry(left, m_table->frameWidth(), width,
+                         m_table->viewport()->height() + m_table->horizontalHeader()->height());
+    m_fixed->horizontalHeader()->setFixedHeight(m_table->horizontalHeader()->height());
+    m_fixed->verticalScrollBar()->setValue(m_table->verticalScrollBar()->value());
 }
 
 // Centred, the table is as wide as its columns (never wider than the
@@ -203,8 +258,15 @@ void CDisplayViewer::Start()
     if (CDisplayViewerWnd* window = Window())
         window->Show(nullptr);
     m_table = CRecordLoader::Load(m_report.Get());
-    if (CDisplayViewerWnd* window = Window())
+    // The grid's locked columns stay in place in the query view.
+    LONG fixed = 0;
+    ComPtr<IEngineObject> grid;
+    if (m_report->GetDetailGrid(grid.GetAddressOf()) == S_OK && grid)
+        grid->GetLong(u"FixCols", &fixed);
+    if (CDisplayViewerWnd* window = Window()) {
+        window->SetFixedColumns(int(fixed));
         window->Show(&m_table);
+    }
 }
 
 void CDisplayViewer::Stop()

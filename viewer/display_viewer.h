@@ -43,6 +43,9 @@ public:
     void SetRowNumbers(bool on);
     void SetToolbarVisible(bool on);
     void SetCenterView(bool on);
+    // The first count columns stay in place when the table scrolls sideways.
+    void SetFixedColumns(int count);
+    QTableView* FixedColumns() const { return m_fixed; }
     // Asks the viewer to read its records again.
     void SetRefresh(std::function<void()> refresh) { m_refresh = std::move(refresh); }
 
@@ -55,11 +58,14 @@ protected:
 
 private:
     void FitTable();
+    void PlaceFixedColumns();
 
     QWidget* m_toolbar = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_refreshButton = nullptr;
     QTableView* m_table = nullptr;
+    QTableView* m_fixed = nullptr;
+    int m_fixedCount = 0;
     QLabel* m_error = nullptr;
     CRecordTableModel* m_model = nullptr;
     bool m_center = true;

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QWidget>
@@ -162,6 +163,38 @@ public:
 private:
     IEngineObject* m_recordset;
 };
+
+TEST_F(DisplayViewerTest, LockedColumnsStayWhileTheTableScrolls)
+{
+    ComPtr<IEngineObject> grid;
+    report->GetDetailGrid(grid.GetAddressOf());
+    grid->PutLong(u"FixCols", 2);
+    viewer->put_CenterView(VARIANT_FALSE);
+    window->resize(300, 400);
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    QApplication::processEvents();
+    auto* table = window->findChild<QTableView*>(QStringLiteral("records"));
+    auto* fixed = window->findChild<QTableView*>(QStringLiteral("fixedColumns"));
+    ASSERT_TRUE(table && fixed);
+    EXPECT_TRUE(fixed->isVisible());
+    EXPECT_FALSE(fixed->isColumnHidden(1));
+    EXPECT_TRUE(fixed->isColumnHidden(2));
+    EXPECT_EQ(fixed->width(), table->columnWidth(0) + table->columnWidth(1));
+    const int x = fixed->x();
+    // Scrolling moves the table's columns, not the locked ones, and the rows of both.
+    table->horizontalScrollBar()->setValue(table->horizontalScrollBar()->maximum());
+    table->verticalScrollBar()->setValue(40);
+    QApplication::processEvents();
+    EXPECT_GT(table->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(fixed->x(), x);
+    EXPECT_EQ(fixed->verticalScrollBar()->value(), 40);
+    EXPECT_EQ(fixed->indexAt(QPoint(2, 2)).column(), 0);
+    EXPECT_EQ(fixed->indexAt(QPoint(2, 2)).row(), table->indexAt(QPoint(table->columnWidth(0) + 2, 2)).row());
+    // No locked columns: the second view is not shown.
+    grid->PutLong(u"FixCols", 0);
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    EXPECT_FALSE(fixed->isVisible());
+}
 
 TEST_F(DisplayViewerTest, SkippedQueryShowsTheRecordsTheReportHolds)
 {
