@@ -269,6 +269,96 @@ TEST_F(PrintViewerTest, PageGroupsBlankRowsAndRepeatedReportHeaders)
     }
 }
 
+// The section found by its class in the report's sections.
+ComPtr<IEngineObject> SectionOf(IEngineReport* report, const QString& className)
+{
+    ComPtr<IEngineCollection> sections;
+    report->GetCollection(u"Sections", sections.GetAddressOf());
+    LONG count = 0;
+    sections->get_Count(&count);
+    for (LONG i = 1; i <= count; ++i) {
+        const CComVariant at(i);
+        ComPtr<IEngineObject> section;
+        sections->Item(&at, section.GetAddressOf());
+        CComBSTR kind;
+        section->get_ClassName(&kind);
+        if (kind.ToQString() == className)
+            return section;
+    }
+    return {};
+}
+
+TEST_F(PrintViewerTest, NewPagesBottomsKeepingTogetherAndRowsPerPage)
+{
+    ComPtr<IEngineObject> grid, group;
+    report->GetDetailGrid(grid.GetAddressOf());
+    ComPtr<IEngineCollection> groups;
+    grid->GetCollection(u"Groups", groups.GetAddressOf());
+    const CComVariant first(LONG(1));
+    groups->Item(&first, group.GetAddressOf());
+    ComPtr<IEngineObject> header = Child(group.Get(), u"Header"), footer = Child(group.Get(), u"Footer");
+    ComPtr<IEngineObject> reportHeader = SectionOf(report.Get(), QStringLiteral("ReportHeader"));
+    ComPtr<IEngineObject> reportFooter = SectionOf(report.Get(), QStringLiteral("ReportFooter"));
+    ComPtr<IEngineObject> content = Child(grid.Get(), u"ColumnContent");
+    ASSERT_TRUE(header && footer && reportHeader && reportFooter && content);
+    const auto restart = [&] {
+        EXPECT_EQ(viewer->StartView(), S_OK);
+        document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+        return document->Pages().pages;
+    };
+    const auto body = [](const PageModel& page) {
+        // The bands between the page header and the page footer.
+        return std::vector<PlacedBand>(page.bands.begin() + 1, page.bands.end() - 1);
+    };
+
+    // A report header that breaks after itself stands alone on page 1.
+    reportHeader->PutLong(u"NewPage", 3);
+    auto pages = restart();
+    ASSERT_EQ(body(pages[0]).size(), 1u);
+    EXPECT_EQ(body(pages[0])[0].kind, BandKind::ReportHeader);
+    EXPECT_EQ(body(pages[1])[0].kind, BandKind::TitleRow);
+    reportHeader->PutLong(u"NewPage", 1);
+
+    // A group footer that breaks after itself ends its page.
+    footer->PutLong(u"NewPage", 3);
+    pages = restart();
+    int footers = 0;
+    for (const PageModel& page : pages) {
+        const std::vector<PlacedBand> bands = body(page);
+        for (size_t i = 0; i < bands.size(); ++i) {
+            if (bands[i].kind == BandKind::GroupFooter) {
+                ++footers;
+                EXPECT_EQ(i, bands.size() - 1);
+            }
+        }
+    }
+    EXPECT_GE(footers, 2);
+    footer->PutLong(u"NewPage", 1);
+
+    // The report footer at the bottom of the last page.
+    reportFooter->PutBool(u"PrintAtBottom", VARIANT_TRUE);
+    pages = restart();
+    const std::vector<PlacedBand> last = body(pages.back());
+    EXPECT_EQ(last.back().kind, BandKind::ReportFooter);
+    EXPECT_EQ(last.back().y + last.back().height, 1123 - 50);
+    reportFooter->PutBool(u"PrintAtBottom", VARIANT_FALSE);
+
+    // A group header kept with its first row never ends a page; rows per page.
+    header->PutLong(u"GroupKeepTogether", 2);
+    content->PutLong(u"RowsPerPage", 10);
+    pages = restart();
+    size_t full = 0;
+    for (const PageModel& page : pages) {
+        const std::vector<PlacedBand> bands = body(page);
+        EXPECT_NE(bands.back().kind, BandKind::GroupHeader);
+        const size_t rows = size_t(std::count_if(bands.begin(), bands.end(),
+                                                 [](const PlacedBand& b) { return b.kind == BandKind::ContentRow; }));
+        EXPECT_LE(rows, 10u);
+        full += rows == 10 ? 1 : 0;
+    }
+    EXPECT_GE(full, pages.size() - 2);
+}
+
 TEST_F(PrintViewerTest, PageColumnsAdaptedColumnsAndRowsToTheBottom)
 {
     ComPtr<IEngineObject> grid;
