@@ -3,6 +3,7 @@
 
 #include "platform/com/ole_font.h"
 #include "viewer/expression.h"
+#include "viewer/print_viewer.h"
 #include "viewer/print_document.h"
 #include "viewer/record_loader.h"
 #include "viewer/summary.h"
@@ -327,6 +328,65 @@ TEST(PrintDocument, TitleTreeGroupsSpanTheirColumns)
             texts.push_back(t.text);
     }
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("AB"), QStringLiteral("B"), QStringLiteral("A"), QStringLiteral("C")}));
+}
+
+} // namespace
+} // namespace KXViewerTest
+
+namespace KXViewerTest {
+namespace {
+
+TEST(PrintViewerEdges, EmptyReportsWindowlessViewersAndStoppedViews)
+{
+    // A viewer without a window still lays out and draws pages.
+    ComPtr<IPrintViewer> viewer = CreateViewer<IPrintViewer>(kPrintViewerClassId);
+    ASSERT_TRUE(viewer);
+    EXPECT_EQ(viewer->StartView(), S_FALSE);
+    QWidget* window = reinterpret_cast<QWidget*>(1);
+    viewer->GetViewerWindow(&window);
+    EXPECT_EQ(window, nullptr);
+    ComPtr<IEngineReport> report = NewReport();
+    viewer->put_Report(report.Get());
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    // An empty report is one blank page of its paper.
+    LONG count = 0, width = 0, height = 0;
+    viewer->get_PageCount(&count);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(viewer->GetPageSize(&width, &height), S_OK);
+    EXPECT_EQ(width, 794);
+    EXPECT_EQ(height, 1123);
+    QImage page(width, height, QImage::Format_RGB32);
+    page.fill(Qt::black);
+    ASSERT_EQ(viewer->RenderPage(1, &page), S_OK);
+    EXPECT_EQ(page.pixel(400, 600), qRgb(255, 255, 255));
+    // A grid without records prints its title row once, within its borders.
+    ComPtr<IEngineCollection> grids;
+    report->GetCollection(u"DetailGrid", grids.GetAddressOf());
+    ComPtr<IEngineObject> grid, column;
+    grids->Add(grid.GetAddressOf());
+    ComPtr<IEngineCollection> columns;
+    grid->GetCollection(u"Columns", columns.GetAddressOf());
+    columns->Add(column.GetAddressOf());
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    const CPrintDocument* document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+    ASSERT_EQ(document->PageCount(), 1);
+    const PageModel& only = document->Pages().pages[0];
+    ASSERT_EQ(only.bands.size(), 1u);
+    EXPECT_EQ(only.bands[0].kind, BandKind::TitleRow);
+    EXPECT_EQ(only.gridTop, 0);
+    EXPECT_EQ(only.gridBottom, 1 + 24 + 1);
+    // Landscape paper swaps the page's sides.
+    report->PutLong(u"PaperOrientation", 2);
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    viewer->GetPageSize(&width, &height);
+    EXPECT_EQ(width, 1123);
+    EXPECT_EQ(height, 794);
+    // Stopped, there are no pages to draw or print.
+    viewer->StopView();
+    EXPECT_EQ(viewer->RenderPage(1, &page), E_INVALIDARG);
+    EXPECT_EQ(viewer->PrintToFile(CComBSTR(QStringLiteral("/tmp/never.pdf"))), S_FALSE);
+    EXPECT_EQ(viewer->Print(), S_FALSE);
+    EXPECT_EQ(viewer->GetPageSize(&width, &height), S_FALSE);
 }
 
 } // namespace
