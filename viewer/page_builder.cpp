@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/module_state.h"
 #include "toolkit/text_layout.h"
+#include "viewer/print_document.h"
 #include "viewer/record_table.h"
 #include "viewer/text_resolver.h"
 
@@ -283,6 +284,14 @@ private:
         }
     }
 
+    // The height a growing box needs: its text's, or its sub-report's.
+    int WantedHeight(const ControlModel& c, const PlacedBand& probe, const PrintPosition& at) const
+    {
+        if (c.type == 9)
+            return c.nested ? c.nested->ContentHeight() : 0;
+        return MeasureHeight(c, m_texts.DisplayText(c, probe, at));
+    }
+
     // The band's height with its growing text boxes, and their heights.
     int GrownHeight(const BandModel& band, int record, int first, int last, std::vector<int>* grown)
     {
@@ -297,9 +306,9 @@ private:
         int growth = 0;
         for (size_t i = 0; i < band.cell.controls.size(); ++i) {
             const ControlModel& c = band.cell.controls[i];
-            if (!c.canGrow || !IsTextBox(c.type))
+            if (!c.canGrow || !(IsTextBox(c.type) || c.type == 9))
                 continue;
-            const int wanted = MeasureHeight(c, m_texts.DisplayText(c, probe, at));
+            const int wanted = WantedHeight(c, probe, at);
             const int own = c.bounds.bottom - c.bounds.top;
             if (wanted > own) {
                 grown->resize(band.cell.controls.size(), 0);
@@ -341,9 +350,9 @@ private:
             if (!column.content.canGrow)
                 continue;
             for (const ControlModel& c : column.content.controls) {
-                if (!IsTextBox(c.type))
+                if (!IsTextBox(c.type) && c.type != 9)
                     continue;
-                const int wanted = MeasureHeight(c, m_texts.DisplayText(c, probe, at));
+                const int wanted = WantedHeight(c, probe, at);
                 height = std::max(height, int(c.bounds.top) + wanted + g.rowLine);
             }
         }

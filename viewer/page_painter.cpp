@@ -1,6 +1,7 @@
 #include "viewer/page_painter.h"
 
 #include "platform/richedit/code_page.h"
+#include "viewer/print_document.h"
 #include "toolkit/barcode_base_impl.h"
 #include "toolkit/chart_base_impl.h"
 #include "toolkit/dc_device.h"
@@ -308,7 +309,22 @@ void CPagePainter::PaintContent(HDC dc, const ControlModel& c, const RECT& conte
             Fill(dc, content, c.backColor);
         break;
     }
-    case 9: break;  // sub-reports print nothing of their own on the page
+    case 9: {
+        // The sub-report's laid-out page, clipped to the box.
+        if (!c.nested || c.nested->PageCount() == 0)
+            break;
+        const int saved = SaveDC(dc);
+        IntersectClipRect(dc, content.left, content.top, content.right, content.bottom);
+        OffsetViewportOrgEx(dc, content.left, content.top, nullptr);
+        const size_t before = drawn ? drawn->size() : 0;
+        c.nested->PaintOn(dc, 0, drawn);
+        RestoreDC(dc, saved);
+        if (drawn) {
+            for (size_t i = before; i < drawn->size(); ++i)
+                OffsetRect(&(*drawn)[i].rect, content.left, content.top);
+        }
+        break;
+    }
     case 11: {
         if (!c.chart)
             break;

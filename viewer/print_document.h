@@ -28,6 +28,15 @@ public:
 
     // Reads the report and its records and lays them out.
     void Build(IEngineReport* report);
+    // A sub-report: laid out on one page of the box's width and of the
+    // height its bands take, with no page header or footer; a recordset
+    // without a connection string uses the parent's. depth counts the
+    // sub-reports around it.
+    void BuildNested(IEngineReport* report, int width, const QString& inherited, int depth);
+    // The height a nested layout takes.
+    int ContentHeight() const;
+    // Paints page (0-based) on a context in page pixels.
+    void PaintOn(KXPlatform::HDC dc, int page, std::vector<DrawnText>* drawn) const;
 
     const ReportModel& Model() const { return m_model; }
     const CRecordTable& Records() const { return m_records; }
@@ -47,6 +56,8 @@ public:
     void SetupPage(QPagedPaintDevice* device) const;
 
 private:
+    void Layout(int depth);
+
     ReportModel m_model;
     CRecordTable m_records;
     CPageSet m_pages;

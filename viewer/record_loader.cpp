@@ -121,12 +121,15 @@ long FieldTypeOf(const KXPlatform::Db::ColumnInfo& column)
     }
 }
 
-void RunQuery(IEngineReport* report, IEngineObject* recordset, CRecordTable* table)
+void RunQuery(IEngineReport* report, IEngineObject* recordset, const QString& inherited, CRecordTable* table)
 {
     using namespace KXPlatform::Db;
     CComBSTR file;
     report->get_FileName(&file);
-    const QString connection = ResolveConnectionString(Text(recordset, u"ConnectionString"), file.ToQString());
+    QString own = Text(recordset, u"ConnectionString");
+    if (own.trimmed().isEmpty())
+        own = inherited;
+    const QString connection = ResolveConnectionString(own, file.ToQString());
     if (connection.trimmed().isEmpty()) {
         table->error = QString::fromUtf16(ViewerTexts::kNoConnection);
         return;
@@ -296,7 +299,7 @@ bool CRecordLoader::SubstituteParameters(IEngineReport* report, const QString& s
     return true;
 }
 
-CRecordTable CRecordLoader::Load(IEngineReport* report)
+CRecordTable CRecordLoader::Load(IEngineReport* report, const QString& inherited)
 {
     CRecordTable table;
     ComPtr<IEngineObject> grid;
@@ -310,7 +313,7 @@ CRecordTable CRecordLoader::Load(IEngineReport* report)
     recordset->GetBool(u"SkipQuery", &skip);
     const QString query = Text(recordset.Get(), u"QuerySQL");
     if (skip != VARIANT_TRUE && !query.trimmed().isEmpty())
-        RunQuery(report, recordset.Get(), &table);
+        RunQuery(report, recordset.Get(), inherited, &table);
     else
         ReadHeldRecords(recordset.Get(), &table);
     return table;

@@ -12,7 +12,9 @@ namespace KXEngine {
 class CRecordLoader {
 public:
     // The fields and records of the report's detail grid recordset.
-    static CRecordTable Load(IEngineReport* report);
+    // A recordset without a connection string of its own uses inherited
+    // (a sub-report's, its parent report's).
+    static CRecordTable Load(IEngineReport* report, const QString& inherited = QString());
 
     // The query with every parameter reference (":" and a name, outside
     // quotes) replaced by the literal of the report's parameter of that name.

@@ -20,6 +20,8 @@ class CChartBaseImpl;
 
 namespace KXEngine {
 
+class CPrintDocument;
+
 // Page pixels per inch.
 constexpr int kPageDpi = 96;
 
@@ -82,6 +84,9 @@ struct ControlModel {
     double barWidthUnits = 0;
     double barRatio = 2;
     bool checkSum = false;
+    // Sub-reports: the report printed in the box, laid out at its width.
+    ComPtr<IEngineReport> subReport;
+    std::shared_ptr<CPrintDocument> nested;
     // Charts.
     std::shared_ptr<KXReuse::CChartBaseImpl> chart;
     ComPtr<IFont> titleFont;
@@ -175,6 +180,8 @@ struct ReportModel {
     int leftMargin = 0, topMargin = 0, rightMargin = 0, bottomMargin = 0;
     double pixelsPerUnit = 0;
     QString title;
+    QString fileName;  // the report file (sub-reports' files are beside it)
+    QString connectionString;  // the recordset's, inherited by sub-reports without one
     OLE_COLOR backColor = 0xFFFFFF;
     LONG moneyDigits = 12;
     int moneyColumnWidth = 0;

@@ -2,9 +2,13 @@
 #include "viewer/report_model.h"
 
 #include "kx/com/bstr.h"
+#include "kx/engine/engine.h"
 #include "toolkit/chart_base_impl.h"
 #include "toolkit/text_layout.h"
 #include "viewer/record_table.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +269,26 @@ public:
             c.checkSum = Bool(o, u"CheckSum");
             c.font = FontOf(o, containerFont);
             break;
+        case 9: {
+            c.canGrow = Bool(o, u"CanGrow", true);
+            c.canShrink = Bool(o, u"CanShrink");
+            CComVariant held;
+            if (SUCCEEDED(o->GetProperty(u"Report", &held)) && held.vt == VT_UNKNOWN && held.punkVal)
+                held.punkVal->QueryInterface(IEngineReport::kIID, reinterpret_cast<void**>(c.subReport.GetAddressOf()));
+            const QString file = Text(o, u"ReportFile");
+            if (!c.subReport && !file.isEmpty()) {
+                // A relative file name is taken beside the report that holds the box.
+                QString path = file;
+                if (QFileInfo(file).isRelative() && !m_model->fileName.isEmpty())
+                    path = QFileInfo(m_model->fileName).dir().filePath(file);
+                ComPtr<IEngineReport> loaded;
+                VARIANT_BOOL ok = VARIANT_FALSE;
+                if (SUCCEEDED(CreateEngineReport(loaded.GetAddressOf())) &&
+                    SUCCEEDED(loaded->LoadFromFile(CComBSTR(path), &ok)) && ok == VARIANT_TRUE)
+                    c.subReport = loaded;
+            }
+            break;
+        }
         case 11:
             c.chart = ReadChart(o);
             c.font = FontOf(o, containerFont);
@@ -592,6 +616,9 @@ void CReportReader::Read(IEngineReport* report, const CRecordTable& records, Rep
     *model = ReportModel();
     if (!report)
         return;
+    CComBSTR file;
+    report->get_FileName(&file);
+    model->fileName = file.ToQString();
     Reader reader(records, model);
     const LONG unit = Long(report, u"Unit", 1);
     model->pixelsPerUnit = unit == 2 ? double(kPageDpi) : double(kPageDpi) / 2.54;
@@ -605,6 +632,14 @@ void CReportReader::Read(IEngineReport* report, const CRecordTable& records, Rep
     model->rightMargin = reader.Px(Double(report, u"RightMargin"));
     model->bottomMargin = reader.Px(Double(report, u"BottomMargin"));
     model->title = Text(report, u"Title");
+    if (ComPtr<IEngineObject> grid = [&] {
+            ComPtr<IEngineObject> g;
+            report->GetDetailGrid(g.GetAddressOf());
+            return g;
+        }()) {
+        if (ComPtr<IEngineObject> recordset = Child(grid.Get(), u"Recordset"))
+            model->connectionString = Text(recordset.Get(), u"ConnectionString");
+    }
     model->backColor = Color(report, u"BackColor", 0x80000005);
     model->moneyDigits = Long(report, u"ShowMoneyDigit", 12);
     model->moneyColumnWidth = reader.Px(Double(report, u"ShowMoneyWidth"));

@@ -359,6 +359,71 @@ TEST_F(PrintViewerTest, NewPagesBottomsKeepingTogetherAndRowsPerPage)
     EXPECT_GE(full, pages.size() - 2);
 }
 
+TEST_F(PrintViewerTest, SubReportsPrintTheirOwnRecordsInTheirBox)
+{
+    // A sub-report of five customers in the report header, its query run on
+    // the connection of the report around it.
+    ComPtr<IEngineReport> sub = NewReport();
+    ComPtr<IEngineCollection> grids, columns, fields;
+    sub->GetCollection(u"DetailGrid", grids.GetAddressOf());
+    ComPtr<IEngineObject> grid, column, field, box;
+    grids->Add(grid.GetAddressOf());
+    ComPtr<IEngineObject> recordset = Child(grid.Get(), u"Recordset");
+    recordset->PutText(u"QuerySQL", u"SELECT name AS Customer FROM customers WHERE id <= 5 ORDER BY id");
+    recordset->GetCollection(u"Fields", fields.GetAddressOf());
+    fields->Add(field.GetAddressOf());
+    field->PutText(u"Name", u"Customer");
+    grid->GetCollection(u"Columns", columns.GetAddressOf());
+    columns->Add(column.GetAddressOf());
+    column->PutDouble(u"Width", 4.0);
+    ComPtr<IEngineCollection> cellControls;
+    Child(column.Get(), u"ContentCell")->GetCollection(u"Controls", cellControls.GetAddressOf());
+    cellControls->AddControl(4, box.GetAddressOf());
+    box->PutText(u"Name", u"SubCustomer");
+    box->PutText(u"DataField", u"Customer");
+
+    ComPtr<IEngineCollection> headerControls;
+    ComPtr<IEngineObject> reportHeader = SectionOf(report.Get(), QStringLiteral("ReportHeader"));
+    reportHeader->PutBool(u"CanGrow", VARIANT_TRUE);
+    reportHeader->GetCollection(u"Controls", headerControls.GetAddressOf());
+    ComPtr<IEngineObject> control;
+    headerControls->AddControl(9, control.GetAddressOf());
+    control->PutDouble(u"Left", 1.0);
+    control->PutDouble(u"Top", 0.5);
+    control->PutDouble(u"Width", 10.0);
+    control->PutDouble(u"Height", 1.0);
+    const CComVariant held(static_cast<IUnknown*>(sub.Get()));
+    ASSERT_EQ(control->PutProperty(u"Report", &held), S_OK);
+    ASSERT_EQ(viewer->StartView(), S_OK);
+    document = static_cast<CPrintViewer*>(viewer.Get())->Document();
+
+    // The box grows to the sub-report's title row, five rows and borders.
+    const PlacedBand& header = document->Pages().pages[0].bands[1];
+    ASSERT_EQ(header.kind, BandKind::ReportHeader);
+    EXPECT_EQ(header.height, 19 + 1 + 24 + 5 * 24 + 1);
+    const auto customers = QueryDatabase(QStringLiteral("SELECT name FROM customers WHERE id <= 5 ORDER BY id"));
+    std::vector<QString> printed;
+    for (const DrawnText& t : TextsOf(0)) {
+        if (t.control == u"SubCustomer") {
+            printed.push_back(t.text);
+            EXPECT_GE(t.rect.left, 38);
+            EXPECT_GE(t.rect.top, header.y + 19);
+            EXPECT_LE(t.rect.bottom, header.y + header.height);
+        }
+    }
+    ASSERT_EQ(printed.size(), customers.size());
+    for (size_t i = 0; i < printed.size(); ++i)
+        EXPECT_EQ(printed[i], customers[i][0].toString());
+    // The sub-report's grid borders are drawn inside the box.
+    QImage image(794, 1123, QImage::Format_RGB32);
+    document->RenderPage(0, &image);
+    const int top = header.y + 19;
+    EXPECT_TRUE(IsDark(image.pixel(38 + 60, top)));
+    EXPECT_TRUE(IsDark(image.pixel(38, top + 80)));
+    EXPECT_TRUE(IsDark(image.pixel(38 + 151, top + 80)));
+    EXPECT_FALSE(IsDark(image.pixel(38 + 200, top + 80)));
+}
+
 TEST_F(PrintViewerTest, PageColumnsAdaptedColumnsAndRowsToTheBottom)
 {
     ComPtr<IEngineObject> grid;
