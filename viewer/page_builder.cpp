@@ -292,11 +292,15 @@ private:
         return MeasureHeight(c, m_texts.DisplayText(c, probe, at));
     }
 
-    // The band's height with its growing text boxes, and their heights.
+    // The band's height with its growing and shrinking boxes, and their
+    // heights (-1 for a box that keeps its own). A box grows to what its
+    // text or sub-report needs in a band that can grow, and a text box
+    // shrinks to its text in a band that can shrink; such a band then ends
+    // below its lowest box.
     int GrownHeight(const BandModel& band, int record, int first, int last, std::vector<int>* grown)
     {
-        int height = band.height;
-        if (!band.canGrow)
+        const int height = band.height;
+        if (!band.canGrow && !band.canShrink)
             return height;
         PlacedBand probe;
         probe.record = record;
@@ -304,19 +308,34 @@ private:
         probe.last = last;
         const PrintPosition at{int(m_out->pages.size()) + 1, 0, nullptr};
         int growth = 0;
+        bool shrunk = false;
         for (size_t i = 0; i < band.cell.controls.size(); ++i) {
             const ControlModel& c = band.cell.controls[i];
-            if (!c.canGrow || !(IsTextBox(c.type) || c.type == 9))
+            const bool grows = band.canGrow && c.canGrow && (IsTextBox(c.type) || c.type == 9);
+            const bool shrinks = band.canShrink && c.canShrink && IsTextBox(c.type);
+            if (!grows && !shrinks)
                 continue;
             const int wanted = WantedHeight(c, probe, at);
             const int own = c.bounds.bottom - c.bounds.top;
-            if (wanted > own) {
-                grown->resize(band.cell.controls.size(), 0);
+            if ((grows && wanted > own) || (shrinks && wanted < own)) {
+                grown->resize(band.cell.controls.size(), -1);
                 (*grown)[i] = wanted;
                 growth = std::max(growth, int(c.bounds.top) + wanted - band.height);
+                shrunk = shrunk || wanted < own;
             }
         }
-        return height + std::max(0, growth);
+        if (!band.canShrink || !shrunk || growth > 0)
+            return height + std::max(0, growth);
+        // Shrunk: the band ends below the lowest box as it now stands.
+        int bottom = 0;
+        for (size_t i = 0; i < band.cell.controls.size(); ++i) {
+            const ControlModel& c = band.cell.controls[i];
+            if (!c.visible)
+                continue;
+            const int boxHeight = i < grown->size() && (*grown)[i] >= 0 ? (*grown)[i] : int(c.bounds.bottom - c.bounds.top);
+            bottom = std::max(bottom, int(c.bounds.top) + boxHeight);
+        }
+        return std::min(height, bottom);
     }
 
     void PlaceSection(const BandModel& band, BandKind kind, int index, int record, int first, int last)

@@ -165,10 +165,10 @@ void CPagePainter::PaintCell(HDC dc, const CellModel& cell, POINT origin, int he
         // Growing boxes take their height; what lies below them moves down.
         int shift = 0;
         for (size_t j = 0; j < grown.size() && j < cell.controls.size(); ++j) {
-            if (grown[j] > 0 && j != i && cell.controls[j].bounds.bottom <= c.bounds.top)
+            if (grown[j] >= 0 && j != i && cell.controls[j].bounds.bottom <= c.bounds.top)
                 shift = std::max(shift, grown[j] - int(cell.controls[j].bounds.bottom - cell.controls[j].bounds.top));
         }
-        if (i < grown.size() && grown[i] > 0)
+        if (i < grown.size() && grown[i] >= 0)
             r.bottom = r.top + grown[i];
         OffsetRect(&r, rect.left, rect.top + shift);
         if (c.type == 10) {

@@ -17,7 +17,8 @@ struct PlacedBand {
     int y = 0;
     int height = 0;
     int rowNo = 0;  // content rows: the row's number on its page
-    // Heights of the controls (report and group sections) that grew; empty when none did.
+    // Heights of the controls (report and group sections) that grew or
+    // shrank, -1 for the others; empty when none did.
     std::vector<int> grown;
 };
 

@@ -391,3 +391,55 @@ TEST(PrintViewerEdges, EmptyReportsWindowlessViewersAndStoppedViews)
 
 } // namespace
 } // namespace KXViewerTest
+
+namespace KXViewerTest {
+namespace {
+
+// A 2 cm report header that can shrink: a title at its top and a tall field
+// box of the first record's note that can shrink.
+int ShrunkHeaderHeight(const QString& note, bool canShrink)
+{
+    ComPtr<IEngineReport> report = NewReport();
+    report->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("宋体"), 9).Get());
+    ComPtr<IEngineCollection> sections, controls, grids, fields;
+    report->GetCollection(u"Sections", sections.GetAddressOf());
+    ComPtr<IEngineObject> header, title, box, grid, field;
+    sections->AddOfClass(u"ReportHeader", header.GetAddressOf());
+    header->PutDouble(u"Height", 2.0);
+    header->PutBool(u"CanShrink", canShrink ? VARIANT_TRUE : VARIANT_FALSE);
+    header->GetCollection(u"Controls", controls.GetAddressOf());
+    controls->AddControl(1, title.GetAddressOf());
+    title->PutText(u"Text", u"Title");
+    controls->AddControl(4, box.GetAddressOf());
+    box->PutDouble(u"Top", 0.2);
+    box->PutDouble(u"Height", 1.5);
+    box->PutText(u"DataField", u"Note");
+    box->PutBool(u"CanShrink", VARIANT_TRUE);
+    report->GetCollection(u"DetailGrid", grids.GetAddressOf());
+    grids->Add(grid.GetAddressOf());
+    ComPtr<IEngineObject> recordset = Child(grid.Get(), u"Recordset");
+    recordset->GetCollection(u"Fields", fields.GetAddressOf());
+    fields->Add(field.GetAddressOf());
+    field->PutText(u"Name", u"Note");
+    recordset->AddNewRecord();
+    const CComVariant value(note);
+    recordset->PutRecordValue(u"Note", &value);
+    recordset->PostRecord();
+    CPrintDocument document;
+    document.Build(report.Get());
+    return document.Pages().pages[0].bands[0].height;
+}
+
+TEST(PrintDocument, ShrinkingBoxesAndBands)
+{
+    // 0.5 cm is 19 pixels: an empty note leaves the title alone.
+    EXPECT_EQ(ShrunkHeaderHeight(QString(), true), 19);
+    const int oneLine = ShrunkHeaderHeight(QStringLiteral("x"), true);
+    EXPECT_GT(oneLine, 19);
+    EXPECT_LT(oneLine, 76);
+    // A band that cannot shrink keeps its height.
+    EXPECT_EQ(ShrunkHeaderHeight(QString(), false), 76);
+}
+
+} // namespace
+} // namespace KXViewerTest
