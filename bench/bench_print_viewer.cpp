@@ -1,6 +1,7 @@
 // The print viewer over a report of 10,000 records read from a SQLite
 // database, grouped by city: the time until the first page is drawn and until
-// the page count is known, both from a stopped viewer.
+// the page count is known, both from a stopped viewer; and the page count
+// when every row's cells grow with their texts.
 #include "kx/com/bstr.h"
 #include "kx/com/class_factory.h"
 #include "kx/com/comptr.h"
@@ -76,7 +77,7 @@ QString WriteDatabase(const QTemporaryDir& dir)
     return path;
 }
 
-ComPtr<IEngineReport> MakeReport(const QString& database)
+ComPtr<IEngineReport> MakeReport(const QString& database, bool growingRows)
 {
     ComPtr<IEngineReport> report;
     if (FAILED(CreateEngineReport(report.GetAddressOf())))
@@ -103,8 +104,13 @@ ComPtr<IEngineReport> MakeReport(const QString& database)
         column->PutDouble(u"Width", 3.0);
         ComPtr<IEngineObject> title = AddTo(Child(column.Get(), u"TitleCell").Get(), u"Controls", u"StaticBox");
         title->PutText(u"Text", f.name);
-        ComPtr<IEngineObject> box = AddTo(Child(column.Get(), u"ContentCell").Get(), u"Controls", u"FieldBox");
+        ComPtr<IEngineObject> cell = Child(column.Get(), u"ContentCell");
+        ComPtr<IEngineObject> box = AddTo(cell.Get(), u"Controls", u"FieldBox");
         box->PutText(u"DataField", f.name);
+        if (growingRows) {
+            cell->PutBool(u"CanGrow", VARIANT_TRUE);
+            box->PutBool(u"WordWrap", VARIANT_TRUE);
+        }
     }
     ComPtr<IEngineObject> group = AddTo(grid.Get(), u"Groups", u"Group");
     group->PutText(u"ByFields", u"City");
@@ -118,9 +124,9 @@ struct Fixture {
     ComPtr<IEngineReport> report;
     ComPtr<IPrintViewer> viewer;
 
-    Fixture()
+    explicit Fixture(bool growingRows)
     {
-        report = MakeReport(WriteDatabase(dir));
+        report = MakeReport(WriteDatabase(dir), growingRows);
         CLSID clsid{};
         if (FAILED(CLSIDFromString(kPrintViewerClassId, &clsid))
             || FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IPrintViewer::kIID, viewer.ReleaseAndGetVoidAddress())))
@@ -129,10 +135,12 @@ struct Fixture {
     }
 };
 
-Fixture& Shared()
+// Fixed rows, and rows whose cells grow with their texts (every text measured).
+Fixture& Shared(bool growingRows = false)
 {
-    static Fixture* fixture = new Fixture();
-    return *fixture;
+    static Fixture* fixed = new Fixture(false);
+    static Fixture* growing = new Fixture(true);
+    return growingRows ? *growing : *fixed;
 }
 
 void BM_FirstPage(benchmark::State& state)
@@ -164,6 +172,20 @@ void BM_PageCount(benchmark::State& state)
     state.counters["pages"] = double(pages);
 }
 BENCHMARK(BM_PageCount)->Unit(benchmark::kMillisecond);
+
+void BM_PageCountGrowingRows(benchmark::State& state)
+{
+    Fixture& f = Shared(true);
+    LONG pages = 0;
+    for (auto _ : state) {
+        f.viewer->StopView();
+        f.viewer->StartView();
+        f.viewer->get_PageCount(&pages);
+        benchmark::DoNotOptimize(pages);
+    }
+    state.counters["pages"] = double(pages);
+}
+BENCHMARK(BM_PageCountGrowingRows)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

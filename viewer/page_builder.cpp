@@ -12,6 +12,7 @@
 #include "viewer/text_resolver.h"
 
 #include <algorithm>
+#include <map>
 
 namespace KXEngine {
 
@@ -21,21 +22,44 @@ using namespace KXPlatform;
 
 bool IsTextBox(LONG type) { return type == 1 || type == 3 || type == 4 || type == 5 || type == 8; }
 
+// The fonts text is measured with, made once per font of the report.
+class FontCache {
+public:
+    FontCache() = default;
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    ~FontCache()
+    {
+        for (const auto& [font, handle] : m_fonts)
+            DeleteObject(handle);
+    }
+    HFONT Get(IFont* font)
+    {
+        if (!font)
+            return nullptr;
+        auto found = m_fonts.find(font);
+        if (found == m_fonts.end())
+            found = m_fonts.emplace(font, CreateFontFromIFont(font)).first;
+        return found->second;
+    }
+
+private:
+    std::map<IFont*, HFONT> m_fonts;
+};
+
 // The height a growing text box needs for its text at its width.
-int MeasureHeight(const ControlModel& c, const QString& text)
+int MeasureHeight(const ControlModel& c, const QString& text, FontCache& fonts)
 {
     HDC dc = KXReuse::CModuleState::Instance().MeasuringDC();
     if (!dc || text.isEmpty())
         return 0;
-    HFONT font = c.font ? CreateFontFromIFont(c.font.Get()) : nullptr;
+    HFONT font = fonts.Get(c.font.Get());
     HFONT previous = font ? SelectObject(dc, font) : nullptr;
     const int width = std::max(1, int(c.bounds.right - c.bounds.left) - 3);
     const SIZE size = KXReuse::MeasureTextBlock(dc, reinterpret_cast<const WCHAR*>(text.utf16()), int(text.size()),
                                                 c.wordWrap, false, width);
-    if (font) {
+    if (font)
         SelectObject(dc, previous);
-        DeleteObject(font);
-    }
     return size.cy + 2;
 }
 
@@ -289,7 +313,7 @@ private:
     {
         if (c.type == 9)
             return c.nested ? c.nested->ContentHeight() : 0;
-        return MeasureHeight(c, m_texts.DisplayText(c, probe, at));
+        return MeasureHeight(c, m_texts.DisplayText(c, probe, at), m_fonts);
     }
 
     // The band's height with its growing and shrinking boxes, and their
@@ -466,6 +490,7 @@ private:
     const CRecordTable& m_records;
     const CTextResolver& m_texts;
     CPageSet* m_out;
+    mutable FontCache m_fonts;
     PageModel m_page;
     int m_y = 0;
     int m_rowNo = 0;
