@@ -61,12 +61,22 @@ private:
 
 } // namespace
 
-void CPagePainter::Paint(HDC dc, int page, std::vector<DrawnText>* drawn) const
+void CPagePainter::Paint(HDC dc, int page, std::vector<DrawnText>* drawn, bool printing) const
 {
     if (page < 0 || page >= m_pages.PageCount())
         return;
     const PageModel& model = m_pages.pages[size_t(page)];
-    Fill(dc, RECT{0, 0, m_model.pageWidth, m_model.pageHeight}, 0xFFFFFF);
+    const RECT paper{0, 0, m_model.pageWidth, m_model.pageHeight};
+    Fill(dc, paper, 0xFFFFFF);
+    if (m_model.backImage && m_model.backImagePreview && !printing)
+        KXReuse::DrawPictureInRect(m_model.backImage.Get(), KXReuse::kPictureAlignCenter, KXReuse::kPictureSizeStretch,
+                                   dc, &paper, 0xFFFFFF, 2, false, nullptr);
+    if (m_model.watermark) {
+        const RECT printable{m_model.leftMargin, m_model.topMargin, m_model.pageWidth - m_model.rightMargin,
+                             m_model.pageHeight - m_model.bottomMargin};
+        KXReuse::DrawPictureInRect(m_model.watermark.Get(), int(m_model.watermarkAlignment),
+                                   int(m_model.watermarkSizeMode), dc, &printable, 0xFFFFFF, 2, false, nullptr);
+    }
     SetBkMode(dc, TRANSPARENT);
     const PrintPosition at{page + 1, m_pages.PageCount(), &model};
     for (const PlacedBand& band : model.bands)

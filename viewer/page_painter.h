@@ -30,8 +30,9 @@ public:
     }
 
     // Paints page (0-based) with its top-left corner at the context's origin;
-    // the texts drawn are appended to *drawn when it is given.
-    void Paint(KXPlatform::HDC dc, int page, std::vector<DrawnText>* drawn = nullptr) const;
+    // the texts drawn are appended to *drawn when it is given. printing
+    // leaves out what only the preview shows.
+    void Paint(KXPlatform::HDC dc, int page, std::vector<DrawnText>* drawn = nullptr, bool printing = false) const;
 
 private:
     void PaintBand(KXPlatform::HDC dc, const PlacedBand& band, const PrintPosition& at,

@@ -110,13 +110,14 @@ void CPrintDocument::PaintOn(KXPlatform::HDC dc, int page, std::vector<DrawnText
     m_painter->Paint(dc, page, drawn);
 }
 
-void CPrintDocument::PaintPage(QPainter* painter, int page, double scale, std::vector<DrawnText>* drawn) const
+void CPrintDocument::PaintPage(QPainter* painter, int page, double scale, std::vector<DrawnText>* drawn,
+                               bool printing) const
 {
     painter->save();
     painter->scale(scale, scale);
     {
         KXPlatform::CPainterDC dc(*painter);
-        m_painter->Paint(dc, page, drawn);
+        m_painter->Paint(dc, page, drawn, printing);
     }
     painter->restore();
 }
@@ -153,7 +154,7 @@ bool CPrintDocument::PrintTo(QPagedPaintDevice* device, int first, int last) con
     for (int page = first; page <= last; ++page) {
         if (page > first)
             device->newPage();
-        PaintPage(&painter, page, scale);
+        PaintPage(&painter, page, scale, nullptr, true);
     }
     return painter.end();
 }

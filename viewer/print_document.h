@@ -46,7 +46,8 @@ public:
 
     // Paints page (0-based) scaled to the painter's target of width x height
     // device pixels; the texts drawn go to *drawn when given.
-    void PaintPage(QPainter* painter, int page, double scale, std::vector<DrawnText>* drawn = nullptr) const;
+    void PaintPage(QPainter* painter, int page, double scale, std::vector<DrawnText>* drawn = nullptr,
+                   bool printing = false) const;
     // The page drawn into the image, scaled to its size.
     void RenderPage(int page, QImage* image, std::vector<DrawnText>* drawn = nullptr) const;
     // Pages first to last (0-based) on a paged device (a printer, a PDF

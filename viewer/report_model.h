@@ -193,6 +193,13 @@ struct ReportModel {
     std::unique_ptr<BandModel> pageFooter;
     GridModel grid;
     std::vector<ComPtr<IPicture>> images;
+    // The watermark, over the printable area of every page; the background
+    // picture, over the whole page in the preview only when backImagePreview.
+    ComPtr<IPicture> watermark;
+    LONG watermarkAlignment = 3;
+    LONG watermarkSizeMode = 1;
+    ComPtr<IPicture> backImage;
+    bool backImagePreview = false;
     // Parameters: name and value text.
     std::vector<std::pair<QString, QString>> parameters;
 

@@ -657,6 +657,11 @@ void CReportReader::Read(IEngineReport* report, const CRecordTable& records, Rep
             model->images.push_back(picture);
         }
     }
+    report->GetPicture(u"Watermark", model->watermark.GetAddressOf());
+    model->watermarkAlignment = Long(report, u"WatermarkAlignment", 3);
+    model->watermarkSizeMode = Long(report, u"WatermarkSizeMode", 1);
+    report->GetPicture(u"BackImage", model->backImage.GetAddressOf());
+    model->backImagePreview = Bool(report, u"BackImagePreview");
     for (const auto& parameter : Items(report, u"Parameters"))
         model->parameters.emplace_back(Text(parameter.Get(), u"Name"), Text(parameter.Get(), u"Value"));
 

@@ -2,6 +2,7 @@
 #include "viewer_fixture.h"
 
 #include "platform/com/ole_font.h"
+#include "platform/com/ole_picture.h"
 #include "viewer/expression.h"
 #include "viewer/print_viewer.h"
 #include "viewer/print_document.h"
@@ -11,6 +12,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPainter>
 
 #include <cmath>
 
@@ -439,6 +441,42 @@ TEST(PrintDocument, ShrinkingBoxesAndBands)
     EXPECT_LT(oneLine, 76);
     // A band that cannot shrink keeps its height.
     EXPECT_EQ(ShrunkHeaderHeight(QString(), false), 76);
+}
+
+} // namespace
+} // namespace KXViewerTest
+
+namespace KXViewerTest {
+namespace {
+
+TEST(PrintDocument, WatermarkOnEveryPageBackgroundInThePreviewOnly)
+{
+    ComPtr<IEngineReport> report = NewReport();
+    QImage blue(40, 40, QImage::Format_RGB32), red(10, 10, QImage::Format_RGB32);
+    blue.fill(qRgb(0, 0, 255));
+    red.fill(qRgb(255, 0, 0));
+    ASSERT_EQ(report->PutPicture(u"Watermark", KXPlatform::CreatePictureFromImage(blue).Get()), S_OK);
+    report->PutLong(u"WatermarkAlignment", 3);
+    report->PutLong(u"WatermarkSizeMode", 1);
+    ASSERT_EQ(report->PutPicture(u"BackImage", KXPlatform::CreatePictureFromImage(red).Get()), S_OK);
+    report->PutBool(u"BackImagePreview", VARIANT_TRUE);
+    CPrintDocument document;
+    document.Build(report.Get());
+    QImage preview(794, 1123, QImage::Format_RGB32);
+    document.RenderPage(0, &preview);
+    // The 40-pixel watermark in the middle, the background over the rest.
+    EXPECT_EQ(preview.pixel(397, 561), qRgb(0, 0, 255));
+    EXPECT_EQ(preview.pixel(397 - 30, 561), qRgb(255, 0, 0));
+    EXPECT_EQ(preview.pixel(5, 5), qRgb(255, 0, 0));
+    // Printed, the page keeps the watermark and leaves the background out.
+    QImage printed(794, 1123, QImage::Format_RGB32);
+    {
+        QPainter painter(&printed);
+        document.PaintPage(&painter, 0, 1.0, nullptr, true);
+    }
+    EXPECT_EQ(printed.pixel(397, 561), qRgb(0, 0, 255));
+    EXPECT_EQ(printed.pixel(397 - 30, 561), qRgb(255, 255, 255));
+    EXPECT_EQ(printed.pixel(5, 5), qRgb(255, 255, 255));
 }
 
 } // namespace
