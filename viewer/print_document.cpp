@@ -115,6 +115,8 @@ void CPrintDocument::PaintPage(QPainter* painter, int page, double scale, std::v
 {
     painter->save();
     painter->scale(scale, scale);
+    if (printing)
+        painter->translate(m_model.printOffsetX, m_model.printOffsetY);
     {
         KXPlatform::CPainterDC dc(*painter);
         m_painter->Paint(dc, page, drawn, printing);

@@ -44,8 +44,9 @@ public:
     const CTextResolver& Texts() const { return *m_texts; }
     int PageCount() const { return m_pages.PageCount(); }
 
-    // Paints page (0-based) scaled to the painter's target of width x height
-    // device pixels; the texts drawn go to *drawn when given.
+    // Paints page (0-based) at scale device pixels per page pixel; the texts
+    // drawn go to *drawn when given. Printing moves the page by the print
+    // offsets and leaves out what only the preview shows.
     void PaintPage(QPainter* painter, int page, double scale, std::vector<DrawnText>* drawn = nullptr,
                    bool printing = false) const;
     // The page drawn into the image, scaled to its size.

@@ -200,6 +200,9 @@ struct ReportModel {
     LONG watermarkSizeMode = 1;
     ComPtr<IPicture> backImage;
     bool backImagePreview = false;
+    // Printed pages move right and down by the print offsets.
+    int printOffsetX = 0;
+    int printOffsetY = 0;
     // Parameters: name and value text.
     std::vector<std::pair<QString, QString>> parameters;
 

@@ -657,6 +657,10 @@ void CReportReader::Read(IEngineReport* report, const CRecordTable& records, Rep
             model->images.push_back(picture);
         }
     }
+    if (ComPtr<IEngineObject> offset = Child(report, u"PrintOffset")) {
+        model->printOffsetX = reader.Px(Double(offset.Get(), u"X"));
+        model->printOffsetY = reader.Px(Double(offset.Get(), u"Y"));
+    }
     report->GetPicture(u"Watermark", model->watermark.GetAddressOf());
     model->watermarkAlignment = Long(report, u"WatermarkAlignment", 3);
     model->watermarkSizeMode = Long(report, u"WatermarkSizeMode", 1);

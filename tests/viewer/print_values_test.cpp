@@ -477,6 +477,21 @@ TEST(PrintDocument, WatermarkOnEveryPageBackgroundInThePreviewOnly)
     EXPECT_EQ(printed.pixel(397, 561), qRgb(0, 0, 255));
     EXPECT_EQ(printed.pixel(397 - 30, 561), qRgb(255, 255, 255));
     EXPECT_EQ(printed.pixel(5, 5), qRgb(255, 255, 255));
+    // Print offsets of 1 cm right and 0.5 cm down move the printed page only.
+    ComPtr<IEngineObject> offset = Child(report.Get(), u"PrintOffset");
+    offset->PutDouble(u"X", 1.0);
+    offset->PutDouble(u"Y", 0.5);
+    document.Build(report.Get());
+    printed.fill(Qt::black);
+    {
+        QPainter painter(&printed);
+        document.PaintPage(&painter, 0, 1.0, nullptr, true);
+    }
+    EXPECT_EQ(printed.pixel(397 + 38 - 19, 561 + 19 - 19), qRgb(0, 0, 255));
+    EXPECT_EQ(printed.pixel(397 + 38 + 21, 561), qRgb(255, 255, 255));
+    EXPECT_EQ(printed.pixel(20, 5), qRgb(0, 0, 0));
+    document.RenderPage(0, &preview);
+    EXPECT_EQ(preview.pixel(397 - 19, 561 - 19), qRgb(0, 0, 255));
 }
 
 } // namespace
