@@ -3,6 +3,7 @@
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
+#include "dialogs/dialog_actions.h"
 #include "editing/editing_action.h"
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
@@ -109,6 +110,7 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
+    RegisterDialogActions();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
     qAddPreRoutine(LoadModuleState);
     return true;
