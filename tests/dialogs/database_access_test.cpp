@@ -3,6 +3,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/data_link_dialog.h"
 #include "platform/win/message_box.h"
+#include "platform/win/template_dialog.h"
 #include "tests/platform/db/db_fixture.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_exception.h"
@@ -263,21 +264,21 @@ TEST_F(DatabaseAccess, DateLiteralStyleOfTheProvider)
 TEST_F(DatabaseAccess, TheDataLinkDialogBuildsAQuotedString)
 {
     QString text = QStringLiteral("unchanged");
-    SetDataLinkDialogHook([](CDataLinkDialog&) { return false; });
+    KXTest::Dialogs().ScriptCaption(QStringLiteral("Data Link Properties"), nullptr, KXPlatform::IDCANCEL);
     EXPECT_FALSE(PromptConnectionString(text));
     EXPECT_EQ(text, QStringLiteral("unchanged"));
 
     const QString file = path;
-    SetDataLinkDialogHook([file](CDataLinkDialog& dialog) {
+    KXTest::Dialogs().ScriptCaption(QStringLiteral("Data Link Properties"), [file](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDataLinkDialog&>(shown);
         dialog.ProviderBox()->setCurrentText(QStringLiteral("SQLite"));
         dialog.DataSourceEdit()->setText(file);
         dialog.PasswordEdit()->setText(QStringLiteral("a;Provider=ODBC"));
         EXPECT_TRUE(dialog.TestConnection());
         EXPECT_FALSE(dialog.TestResultText().isEmpty());
-        return true;
+        return int(KXPlatform::IDOK);
     });
     EXPECT_TRUE(PromptConnectionString(text));
-    SetDataLinkDialogHook(nullptr);
     CConnectionString items;
     ASSERT_TRUE(items.Parse(text));
     EXPECT_EQ(items.Value(QStringLiteral("Provider")), QStringLiteral("SQLite"));
