@@ -293,3 +293,35 @@ TEST_F(DatabaseAccess, TheDataLinkDialogBuildsAQuotedString)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DatabaseText, PasswordMaskedForEditingAndRestoredFromTheFullText)
+{
+    const QString full = QStringLiteral("Provider=PostgreSQL;User ID=bob;Password=\"p;w\";Data Source=h");
+    const QString masked = MaskConnectionPassword(full);
+    EXPECT_EQ(masked, QStringLiteral("Provider=PostgreSQL;User ID=bob;Password=******;Data Source=h"));
+    const struct {
+        const char* edited;
+        const char* restored;
+    } cases[] = {
+        // Unchanged, and edited elsewhere: the password comes back.
+        {"Provider=PostgreSQL;User ID=bob;Password=******;Data Source=h",
+         "Provider=PostgreSQL;User ID=bob;Password=\"p;w\";Data Source=h"},
+        {"Provider=PostgreSQL;User ID=ann;Password=******;Data Source=k;Port=5",
+         "Provider=PostgreSQL;User ID=ann;Password=\"p;w\";Data Source=k;Port=5"},
+        // A password typed anew, or removed, is taken as typed.
+        {"Provider=PostgreSQL;User ID=bob;Password=new;Data Source=h",
+         "Provider=PostgreSQL;User ID=bob;Password=new;Data Source=h"},
+        {"Provider=PostgreSQL;Data Source=h", "Provider=PostgreSQL;Data Source=h"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(RestoreConnectionPassword(QString::fromUtf8(c.edited), full) == QString::fromUtf8(c.restored))
+            << c.edited;
+    // Without a password there is nothing to mask.
+    const QString plain = QStringLiteral("Provider=SQLite;Data Source=a.db");
+    EXPECT_EQ(MaskConnectionPassword(plain), plain);
+    EXPECT_EQ(MaskConnectionPassword(QStringLiteral("Provider=ODBC;PWD=x")), QStringLiteral("Provider=ODBC;PWD=******"));
+}
+
+} // namespace

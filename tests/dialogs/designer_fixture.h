@@ -32,6 +32,7 @@ struct ReportSetup {
     double paperWidth = 21.0;
     double paperLength = 29.7;
     long orientation = 1;
+    long unit = 1; // centimetres; 2 inches
     double top = 2.5, bottom = 2.0, left = 1.5, right = 1.0;
     bool grid = true;
     QString connection;
@@ -59,6 +60,7 @@ inline ComPtr<KXEngine::IEngineReport> BuildDialogReport(const ReportSetup& setu
     ComPtr<KXEngine::IEngineReport> engine;
     KXEngine::CreateEngineReport(engine.GetAddressOf());
     report->Save(engine.Get(), true);
+    engine->PutLong(u"Unit", setup.unit);
     engine->PutDouble(u"PaperWidth", setup.paperWidth);
     engine->PutDouble(u"PaperLength", setup.paperLength);
     engine->PutLong(u"PaperOrientation", setup.orientation);

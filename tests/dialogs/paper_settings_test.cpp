@@ -54,6 +54,7 @@ TEST_F(PaperSettingsTest, ThePaperListAndTheSelectionBySize)
         const char16_t* selected;
         const char* shownWidth;
         const char* shownLength;
+        long unit = 1;
     } cases[] = {
         {21, 29.7, u"A4", "21.0000", "29.7000"},
         {21.59, 27.94, u"Letter", "21.5900", "27.9400"}, // Note has the same size and comes later
@@ -61,12 +62,14 @@ TEST_F(PaperSettingsTest, ThePaperListAndTheSelectionBySize)
         {21, 29.75, u"A4", "21.0000", "29.7000"},         // within a millimetre
         {21, 29.85, u"(自定义)", "21.0000", "29.8500"},   // custom shows the report's size
         {8, 20, u"Roll 80 x 200", "8.0000", "20.0000"},   // the printer's own paper
+        {8.5, 11, u"Letter", "8.5000", "11.0000", 2},     // a report in inches
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.selected).toStdString());
         KXTest::ReportSetup setup;
         setup.paperWidth = c.width;
         setup.paperLength = c.length;
+        setup.unit = c.unit;
         Load(setup);
         Run(kxdaReportPaperSetting, kPaperSettingsTemplateId, [&](QDialog& shown) {
             QComboBox* combo = Combo(shown);
