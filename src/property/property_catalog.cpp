@@ -1,6 +1,7 @@
 #include "property/property_catalog.h"
 
 #include "property/base_properties.h"
+#include "property/grid_catalog.h"
 #include "toolkit/resource_strings.h"
 
 #include <algorithm>
@@ -140,7 +141,12 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     AddNameProperty(catalog, TypeCode::Parameter);
     AddNameProperty(catalog, TypeCode::ReportHeader);
     AddNameProperty(catalog, TypeCode::ReportFooter);
-    AddNameProperty(catalog, TypeCode::Column);
+    AddDetailGridProperties(catalog);
+    AddColumnProperties(catalog);
+    AddColumnContentProperties(catalog);
+    AddColumnTitleProperties(catalog);
+    AddGroupSectionProperties(catalog);
+    AddColumnCellProperties(catalog);
     AddNameProperty(catalog, TypeCode::ColumnTitleCell);
     AddNameProperty(catalog, TypeCode::Group);
     AddNameProperty(catalog, TypeCode::Control);

@@ -6,6 +6,7 @@
 #include "model/cross_tab.h"
 #include "model/field.h"
 #include "model/group.h"
+#include "model/group_section.h"
 #include "model/summary_box.h"
 
 #include <algorithm>
@@ -95,8 +96,12 @@ PropertyState StatePeriodTypeSet(const InspectedObjects& objects)
 
 PropertyState StateGroupTitleCell(const InspectedObjects& objects)
 {
-    const auto* cell = objects.empty() ? nullptr : dynamic_cast<const CDSColumnTitleCell*>(objects.front());
-    return DisabledWhen(!cell || cell->Children().empty());
+    // Every inspected title cell must group columns: a leaf's name and height
+    // come from its column and the title row.
+    return DisabledWhen(objects.empty() || !std::all_of(objects.begin(), objects.end(), [](CDSObject* object) {
+        const auto* cell = dynamic_cast<const CDSColumnTitleCell*>(object);
+        return cell && cell->IsGroup();
+    }));
 }
 
 PropertyState StateNotFreeCell(const InspectedObjects& objects)
@@ -109,6 +114,13 @@ PropertyState StateNotFreeCell(const InspectedObjects& objects)
 PropertyState StateNoPageGroup(const InspectedObjects& objects)
 {
     return DisabledWhen(AnyOf<CDSGroup>(objects, [](const CDSGroup& group) { return group.GetPageGroup(); }));
+}
+
+PropertyState StateNotPageGroup(const InspectedObjects& objects)
+{
+    return DisabledWhen(AnyOf<CDSGroupSection>(objects, [](const CDSGroupSection& section) {
+        return section.GetGroup() && section.GetGroup()->GetPageGroup();
+    }));
 }
 
 PropertyState StateFieldFormat(const InspectedObjects& objects)

@@ -1,0 +1,411 @@
+// The detail grid family's catalog rows in a designer made from its ProgID:
+// every row set through the inspector's property object survives a save and
+// a load into a new designer; the limits, the state rules, and the FreeCell
+// and row BackColor setters with undo and redo.
+#include "editing/undo_manager.h"
+#include "model/column.h"
+#include "model/column_content.h"
+#include "model/column_content_cell.h"
+#include "model/column_title.h"
+#include "model/column_title_cell.h"
+#include "model/detail_grid.h"
+#include "model/group.h"
+#include "model/group_footer.h"
+#include "model/group_header.h"
+#include "model/kept_object.h"
+#include "model/report.h"
+#include "property/bitset_property.h"
+#include "property/boolean_property.h"
+#include "property/color_property.h"
+#include "property/enum_property.h"
+#include "property/font_property.h"
+#include "property/number_property.h"
+#include "property/property_catalog.h"
+#include "property/property_inspector.h"
+#include "property/property_states.h"
+#include "tests/support/designer_window.h"
+#include "tests/support/test_environment.h"
+#include "toolkit/kx_exception.h"
+#include "toolkit/resource_strings.h"
+#include "workspace/design_controller.h"
+#include "workspace/kx_designer.h"
+
+#include "kx/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace KXDesign;
+using namespace KXDesign::KXProperty;
+
+namespace {
+
+enum class Target { Grid, Column, Content, Title, Header, Footer, ContentCell };
+
+// The design objects the rows are tried on, in one designer.
+struct Design {
+    ComPtr<IKXDesigner> designer;
+    ComPtr<KXEngine::IEngineReport> engine;
+    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
+    CKXDesigner* impl = nullptr;
+
+    void Open(KXEngine::IEngineReport* report)
+    {
+        designer = KXTest::CreateDesignerByProgId();
+        engine = report;
+        ASSERT_NE(KXTest::ActivateDesigner(designer.Get(), engine.Get(), *host), nullptr);
+        impl = static_cast<CKXDesigner*>(designer.Get());
+    }
+    ~Design()
+    {
+        if (designer)
+            designer.As<IKXControl>()->Deactivate();
+    }
+    CDSReport* Report() const { return impl->GetReport(); }
+    CDSDetailGrid* Grid() const { return static_cast<CDSDetailGrid*>(Report()->DetailGrid()); }
+    CDSObject* Object(Target target) const
+    {
+        CDSDetailGrid* grid = Grid();
+        switch (target) {
+        case Target::Grid: return grid;
+        case Target::Column: return grid->GetColumn(0);
+        case Target::Content: return grid->GetContent();
+        case Target::Title: return grid->GetTitle();
+        case Target::Header: return grid->GetGroup(0)->GetHeader();
+        case Target::Footer: return grid->GetGroup(0)->GetFooter();
+        case Target::ContentCell: return grid->GetContent()->GetContentCell(0);
+        }
+        return nullptr;
+    }
+    CPropertyCatalog* Catalog() const { return impl->GetInspector()->GetCatalog(); }
+    KXUndoRedo::CUndoManager* Undo() const { return impl->GetController()->GetUndoManager(); }
+    CPropertyEntry* Entry(ClassTypeCode key, const char16_t* name) const
+    {
+        for (CPropertyEntry& entry : Catalog()->Entries())
+            if (entry.classKey == key && QString::fromUtf16(entry.property->GetEnglishName()) == QString::fromUtf16(name))
+                return &entry;
+        return nullptr;
+    }
+    QByteArray Snapshot() const
+    {
+        ComPtr<KXEngine::IEngineReport> saved;
+        KXEngine::CreateEngineReport(saved.GetAddressOf());
+        Report()->Save(saved.Get(), true);
+        return CaptureEngineObject(saved.Get());
+    }
+};
+
+// Puts the number into the typed property's held value.
+void Hold(CPropertyBase* property, double value)
+{
+    if (auto* p = dynamic_cast<CBitsetProperty*>(property)) {
+        // As a typed whole value: every flag row takes its part.
+        p->Value() = int32_t(value);
+        p->RefreshChildren();
+        for (GroupChildEntry& child : *p->GetChildren())
+            child.changed = 1;
+    } else if (auto* p = dynamic_cast<CBooleanProperty*>(property))
+        p->Value() = int16_t(value);
+    else if (auto* p = dynamic_cast<CColorProperty*>(property))
+        p->Value() = OLE_COLOR(value);
+    else if (auto* p = dynamic_cast<CEnumProperty*>(property))
+        p->Value() = int32_t(value);
+    else if (auto* p = dynamic_cast<CShortProperty*>(property))
+        p->Value() = int16_t(value);
+    else if (auto* p = dynamic_cast<CFloatProperty*>(property))
+        p->Value() = value;
+    else if (auto* p = dynamic_cast<CFontProperty*>(property)) {
+        p->Value() = KXPlatform::LOGFONTW{};
+        const QString face = QStringLiteral("Courier New");
+        for (int i = 0; i < face.size(); ++i)
+            p->Value().lfFaceName[i] = face[i].unicode();
+        p->Value().lfHeight = -LONG(value);
+        p->Value().lfWeight = 700;
+    } else
+        ADD_FAILURE() << "no number for this property";
+}
+
+// Commits the value as the inspector does; the refusal's message, if any.
+QString Commit(CPropertyBase* property, CDSObject* object, double value)
+{
+    property->LoadFromObjects({object});
+    Hold(property, value);
+    property->SetModifiedFlag(true);
+    try {
+        property->Commit({object});
+    } catch (const KXReuse::CKXException& error) {
+        return error.GetMessage();
+    }
+    return {};
+}
+
+class GridCatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KXTest::ResetScriptableServices();
+        ComPtr<KXEngine::IEngineReport> blank;
+        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        first.Open(blank.Get());
+        CDSReport* report = first.Report();
+        ASSERT_NE(report, nullptr);
+        auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
+        ASSERT_NE(grid, nullptr);
+        while (grid->GetColumnCount() < 2)
+            grid->AddColumn(true);
+        grid->AddGroup();
+        first.Undo()->Clear();
+    }
+
+    Design first;
+};
+
+struct RowCase {
+    Target target;
+    ClassTypeCode key;
+    const char16_t* name;
+    double value;
+};
+
+constexpr ClassTypeCode kGrid = TypeCode::DetailGrid;
+constexpr ClassTypeCode kContent = TypeCode::ColumnContent;
+constexpr ClassTypeCode kTitle = TypeCode::ColumnTitle;
+constexpr ClassTypeCode kSection = TypeCode::GroupSection;
+
+constexpr RowCase kRows[] = {
+    {Target::Grid, kGrid, u"BackColor", 0xC0FFEE},
+    {Target::Grid, kGrid, u"BorderWidth", 3},
+    {Target::Grid, kGrid, u"BorderColor", 0x0000FF},
+    {Target::Grid, kGrid, u"BorderStyles", 5},
+    {Target::Grid, kGrid, u"Font", 16},
+    {Target::Grid, kGrid, u"ColLineColor", 0x00FF00},
+    {Target::Grid, kGrid, u"RowLineColor", 0xFF0000},
+    {Target::Grid, kGrid, u"ShowColLine", 0},
+    {Target::Grid, kGrid, u"ShowRowLine", 0},
+    {Target::Grid, kGrid, u"ColLineWidth", 2},
+    {Target::Grid, kGrid, u"RowLineWidth", 4},
+    {Target::Grid, kGrid, u"PageColumnCount", 3},
+    {Target::Grid, kGrid, u"PageColumnDirection", 2},
+    {Target::Grid, kGrid, u"PageColumnSpacing", 1.5},
+    {Target::Grid, kGrid, u"PrintAdaptMethod", 2},
+    {Target::Grid, kGrid, u"PrintAdaptRepeat", 0},
+    {Target::Grid, kGrid, u"PrintAdaptFitText", 1},
+    {Target::Grid, kGrid, u"PrintAdaptRFCStep", 4},
+    {Target::Grid, kGrid, u"NewPage", 2},
+    {Target::Grid, kGrid, u"AppendBlankRow", 1},
+    {Target::Grid, kGrid, u"AppendBlankRowAtLast", 1},
+    {Target::Grid, kGrid, u"AppendBlankCol", 1},
+    {Target::Grid, kGrid, u"AppendBlankColWidth", 2.5},
+    {Target::Grid, kGrid, u"GrowToBottom", 1},
+    {Target::Grid, kGrid, u"IsCrossTab", 1},
+    {Target::Grid, kGrid, u"FixCols", 1},
+    {Target::Grid, kGrid, u"CenterView", 0},
+    {Target::Column, TypeCode::Column, u"Width", 3.25},
+    {Target::Column, TypeCode::Column, u"Visible", 0},
+    {Target::Content, kContent, u"AlternatingBackColor", 0xEEEEEE},
+    {Target::Content, kContent, u"BackColor", 0x00FFFF},
+    {Target::Content, kContent, u"Font", 20},
+    {Target::Content, kContent, u"AdjustRowHeight", 0},
+    {Target::Content, kContent, u"GrowToNextRow", 1},
+    {Target::Content, kContent, u"KeepTogether", 0},
+    {Target::Content, kContent, u"RowsPerPage", 30},
+    {Target::Content, kContent, u"Cursor", 2},
+    {Target::Title, kTitle, u"BackColor", 0x808080},
+    {Target::Title, kTitle, u"Font", 20},
+    {Target::Title, kTitle, u"KeepTogether", 0},
+    {Target::Title, kTitle, u"RepeatStyle", 2},
+    {Target::Header, kSection, u"CanGrow", 1},
+    {Target::Footer, kSection, u"CanShrink", 1},
+    {Target::Header, kSection, u"BackColor", 0x123456},
+    {Target::Footer, kSection, u"Font", 16},
+    {Target::Header, kSection, u"KeepTogether", 0},
+    {Target::Footer, kSection, u"NewPage", 3},
+    {Target::Header, kSection, u"PrintGridBorder", 0},
+    {Target::ContentCell, TypeCode::ColumnCellBase, u"FreeCell", 1},
+};
+
+} // namespace
+
+TEST_F(GridCatalogTest, EveryRowSurvivesSaveAndLoadIntoANewDesigner)
+{
+    std::vector<QString> expected;
+    for (const RowCase& row : kRows) {
+        CPropertyEntry* entry = first.Entry(row.key, row.name);
+        ASSERT_NE(entry, nullptr) << QString::fromUtf16(row.name).toStdString();
+        CDSObject* object = first.Object(row.target);
+        const QString refused = Commit(entry->property.get(), object, row.value);
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        entry->property->ReadFrom(object);
+        QString text;
+        entry->property->GetValueText(text, false);
+        expected.push_back(text);
+        // The value differs from the one a new grid has.
+        EXPECT_FALSE(entry->property->IsDefault(object)) << QString::fromUtf16(row.name).toStdString();
+    }
+    ASSERT_EQ(first.designer->Post(), S_OK);
+
+    Design second;
+    second.Open(first.engine.Get());
+    ASSERT_NE(second.Grid(), nullptr);
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const RowCase& row = kRows[i];
+        CPropertyEntry* entry = second.Entry(row.key, row.name);
+        ASSERT_NE(entry, nullptr);
+        CPropertyBase* property = entry->property.get();
+        property->ReadFrom(second.Object(row.target));
+        QString text;
+        property->GetValueText(text, false);
+        EXPECT_EQ(text, expected[i]) << QString::fromUtf16(row.name).toStdString();
+        if (auto* color = dynamic_cast<CColorProperty*>(property)) {
+            EXPECT_EQ(color->GetValue(), OLE_COLOR(row.value)) << QString::fromUtf16(row.name).toStdString();
+        }
+        if (auto* font = dynamic_cast<CFontProperty*>(property)) {
+            EXPECT_EQ(KXPlatform::FaceNameOf(font->GetValue()), QStringLiteral("Courier New"));
+            EXPECT_EQ(font->GetValue().lfHeight, -LONG(row.value));
+            EXPECT_EQ(font->GetValue().lfWeight, 700);
+        }
+    }
+}
+
+TEST_F(GridCatalogTest, LimitsRefuseAndAcceptTheirNeighbours)
+{
+    const struct {
+        Target target;
+        ClassTypeCode key;
+        const char16_t* name;
+        double value;
+        UINT message; // 0: accepted
+    } cases[] = {
+        {Target::Grid, kGrid, u"BorderWidth", 20, 0},       {Target::Grid, kGrid, u"BorderWidth", 21, 24214},
+        {Target::Grid, kGrid, u"ColLineWidth", 0, 0},       {Target::Grid, kGrid, u"ColLineWidth", 21, 24214},
+        {Target::Grid, kGrid, u"RowLineWidth", 20, 0},      {Target::Grid, kGrid, u"RowLineWidth", -1, 24214},
+        {Target::Grid, kGrid, u"PageColumnCount", 1, 0},    {Target::Grid, kGrid, u"PageColumnCount", 50, 0},
+        {Target::Grid, kGrid, u"PageColumnCount", 51, 24015},    {Target::Grid, kGrid, u"PrintAdaptRFCStep", 10, 0},
+        {Target::Grid, kGrid, u"PrintAdaptRFCStep", 11, 24214},  {Target::Grid, kGrid, u"PrintAdaptRFCStep", 0, 24214},
+        {Target::Grid, kGrid, u"FixCols", 20, 0},           {Target::Grid, kGrid, u"FixCols", 21, 24214},
+        {Target::Grid, kGrid, u"FixCols", -1, 24214},            {Target::Grid, kGrid, u"PageColumnSpacing", 5, 0},
+        {Target::Grid, kGrid, u"PageColumnSpacing", 5.1, 24214}, {Target::Content, kContent, u"RowsPerPage", 200, 0},
+        {Target::Content, kContent, u"RowsPerPage", 201, 24214}, {Target::Content, kContent, u"RowsPerPage", -1, 24214},
+        {Target::Column, TypeCode::Column, u"Width", 0, 0}, {Target::Column, TypeCode::Column, u"Width", -1, 24214},
+    };
+    for (const auto& c : cases) {
+        CPropertyEntry* entry = first.Entry(c.key, c.name);
+        ASSERT_NE(entry, nullptr);
+        CDSObject* object = first.Object(c.target);
+        const QByteArray before = first.Snapshot();
+        const QString message = Commit(entry->property.get(), object, c.value);
+        const std::string label = QString::fromUtf16(c.name).toStdString() + " " + std::to_string(c.value);
+        if (c.message) {
+            EXPECT_EQ(message, KXReuse::GetResString(c.message)) << label;
+            EXPECT_EQ(first.Snapshot(), before) << label;
+        } else {
+            EXPECT_TRUE(message.isEmpty()) << label;
+        }
+    }
+    // The one limit with a message of its own.
+    EXPECT_EQ(Commit(first.Entry(kGrid, u"PageColumnCount")->property.get(), first.Grid(), 0),
+              QStringLiteral("PageColumnCount属性值必须在1到50之间。"));
+}
+
+TEST_F(GridCatalogTest, PageGroupGreysTheSectionRowsThatItDoesNotUse)
+{
+    CDSGroup* group = first.Grid()->GetGroup(0);
+    for (const char16_t* name : {u"KeepTogether", u"NewPage"}) {
+        CPropertyEntry* entry = first.Entry(kSection, name);
+        for (bool pageGroup : {false, true}) {
+            group->SetPageGroup(pageGroup);
+            for (Target target : {Target::Header, Target::Footer}) {
+                entry->UpdateState({first.Object(target)});
+                EXPECT_EQ(entry->property->GetState(), pageGroup ? kPropertyDisabled : kPropertyEditable);
+            }
+        }
+    }
+    group->SetPageGroup(false);
+    CPropertyEntry* canGrow = first.Entry(kSection, u"CanGrow");
+    group->SetPageGroup(true);
+    canGrow->UpdateState({first.Object(Target::Header)});
+    EXPECT_EQ(canGrow->property->GetState(), kPropertyEditable);
+}
+
+TEST_F(GridCatalogTest, GroupTitleCellRuleChecksEverySelectedCell)
+{
+    CDSColumnTitle* title = first.Grid()->GetTitle();
+    CDSColumnTitleCell* groupCell = title->AddTitleGroupCell();
+    CDSColumnTitleCell* otherGroup = title->AddTitleGroupCell();
+    CDSColumnTitleCell* leaf = first.Grid()->GetColumn(0)->GetTitleCell();
+    ASSERT_TRUE(groupCell && otherGroup && leaf);
+    ASSERT_FALSE(leaf->IsGroup());
+    CPropertyEntry entry;
+    entry.property = std::make_unique<CFloatProperty>();
+    entry.stateFn = &StateGroupTitleCell;
+    const struct {
+        InspectedObjects objects;
+        PropertyState state;
+    } cases[] = {
+        {{groupCell}, kPropertyEditable},
+        {{groupCell, otherGroup}, kPropertyEditable},
+        {{leaf}, kPropertyDisabled},
+        {{groupCell, leaf}, kPropertyDisabled},
+        {{leaf, groupCell}, kPropertyDisabled},
+        {{}, kPropertyDisabled},
+    };
+    for (const auto& c : cases) {
+        entry.UpdateState(c.objects);
+        EXPECT_EQ(entry.property->GetState(), c.state) << c.objects.size();
+    }
+}
+
+TEST_F(GridCatalogTest, FreeCellIsOneWholeGridStepUndoneAndRedone)
+{
+    CPropertyEntry* entry = first.Entry(TypeCode::ColumnCellBase, u"FreeCell");
+    auto* cell = static_cast<CDSColumnContentCell*>(first.Object(Target::ContentCell));
+    const QByteArray before = first.Snapshot();
+    ASSERT_TRUE(Commit(entry->property.get(), cell, 1).isEmpty());
+    EXPECT_EQ(first.Undo()->GetCount(), 1);
+    const QByteArray after = first.Snapshot();
+    ASSERT_NE(before, after);
+    // Setting the same value again records nothing.
+    Commit(entry->property.get(), first.Object(Target::ContentCell), 1);
+    EXPECT_EQ(first.Undo()->GetCount(), 1);
+    for (int round = 0; round < 2; ++round) {
+        first.Undo()->Undo();
+        EXPECT_EQ(first.Snapshot(), before) << round;
+        EXPECT_FALSE(first.Grid()->GetContent()->GetContentCell(0)->IsFreeCell());
+        first.Undo()->Redo();
+        EXPECT_EQ(first.Snapshot(), after) << round;
+        EXPECT_TRUE(first.Grid()->GetContent()->GetContentCell(0)->IsFreeCell());
+    }
+}
+
+TEST_F(GridCatalogTest, RowBackColorRecoloursTheCellsOfTheOldColour)
+{
+    constexpr OLE_COLOR kWhite = 0xFFFFFF;
+    constexpr OLE_COLOR kYellow = 0x00FFFF;
+    constexpr OLE_COLOR kBlue = 0xFF0000;
+    for (ClassTypeCode key : {kContent, kTitle}) {
+        const Target target = key == kContent ? Target::Content : Target::Title;
+        CPropertyEntry* entry = first.Entry(key, u"BackColor");
+        auto cellOf = [&](int i) -> CDSBandCell* {
+            CDSColumn* column = first.Grid()->GetColumn(i);
+            return key == kContent ? static_cast<CDSBandCell*>(column->GetContentCell())
+                                   : static_cast<CDSBandCell*>(column->GetTitleCell());
+        };
+        ASSERT_TRUE(Commit(entry->property.get(), first.Object(target), kWhite).isEmpty());
+        cellOf(0)->SetBackColor(kWhite);
+        cellOf(1)->SetBackColor(kBlue);
+        first.Undo()->Clear();
+        const QByteArray before = first.Snapshot();
+        ASSERT_TRUE(Commit(entry->property.get(), first.Object(target), kYellow).isEmpty());
+        EXPECT_EQ(cellOf(0)->BackColor(), kYellow);
+        EXPECT_EQ(cellOf(1)->BackColor(), kBlue);
+        EXPECT_EQ(first.Undo()->GetCount(), 1);
+        const QByteArray after = first.Snapshot();
+        for (int round = 0; round < 2; ++round) {
+            first.Undo()->Undo();
+            EXPECT_EQ(first.Snapshot(), before) << round;
+            first.Undo()->Redo();
+            EXPECT_EQ(first.Snapshot(), after) << round;
+        }
+    }
+}
