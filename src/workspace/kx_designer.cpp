@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include "workspace/band_container_wnd.h"
+#include "workspace/base_object_quick_editor.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/layout_frame_wnd.h"
 
@@ -125,6 +127,7 @@ CKXDesigner::CKXDesigner()
         undo->SetHost(this);
     if (auto* selection = m_controller->GetSelectionSet())
         selection->SetHost(this);
+    InstallQuickEditorOpeners();
 }
 
 CKXDesigner::~CKXDesigner()
@@ -170,8 +173,11 @@ void CKXDesigner::FireEvent(DISPID dispId)
 
 void CKXDesigner::FireDataChange() { FireEvent(KXDesignerEventId::DataChange); }
 void CKXDesigner::FireInspectorChange() { FireEvent(KXDesignerEventId::InspectorChange); }
-// The toolbar's button states follow the commands once a toolbar is shown.
-void CKXDesigner::RefreshToolbarState() {}
+void CKXDesigner::RefreshToolbarState()
+{
+    if (m_toolbar)
+        m_toolbar->UpdateButtons();
+}
 
 void CKXDesigner::RefreshCommandState()
 {
@@ -1288,6 +1294,11 @@ void CKXDesigner::OnCreate()
 
 void CKXDesigner::OnDestroy()
 {
+    DropLiveQuickEditor();
+    if (m_toolbar) {
+        m_toolbar->DestroyWindow();
+        delete m_toolbar.data();
+    }
     if (m_explorer) {
         m_explorer->DestroyWindow();
         delete m_explorer.data();
@@ -1322,6 +1333,50 @@ void CKXDesigner::BuildTabs()
 
 CExplorerWnd* CKXDesigner::GetExplorer() const { return m_explorer.data(); }
 
+CDesignerToolbarWnd* CKXDesigner::GetToolbar() const { return m_toolbar.data(); }
+
+int CKXDesigner::ToolbarHeight() const { return m_toolbar ? m_toolbar->height() : 0; }
+
+// Quick editors.
+
+CBaseObjectQuickEditor* CKXDesigner::SetLiveQuickEditor(std::unique_ptr<CBaseObjectQuickEditor> editor)
+{
+    m_liveQuickEditor = std::move(editor);
+    CBaseObjectQuickEditor* live = m_liveQuickEditor.get();
+    // An editor that is a window goes with its section window: forget it then.
+    if (auto* object = dynamic_cast<QObject*>(live)) {
+        QObject::connect(object, &QObject::destroyed, [this, live] {
+            if (m_liveQuickEditor.get() == live)
+                (void)m_liveQuickEditor.release();
+        });
+    }
+    return live;
+}
+
+bool CKXDesigner::IsQuickEditing() const { return m_liveQuickEditor && m_liveQuickEditor->IsEditing(); }
+
+void CKXDesigner::CloseInPlaceEditors()
+{
+    if (!m_liveQuickEditor)
+        return;
+    m_liveQuickEditor->EndEdit(true);
+    m_liveQuickEditor.reset();
+}
+
+void CKXDesigner::DropLiveQuickEditor()
+{
+    // The design it edits is going: nothing is committed.
+    if (!m_liveQuickEditor)
+        return;
+    m_liveQuickEditor->EndEdit(false);
+    m_liveQuickEditor.reset();
+}
+
+QWidget* CKXDesigner::ControllerSite::GetClipboardTextTarget() const
+{
+    return m_designer->IsQuickEditing() ? m_designer->m_liveQuickEditor->GetEditWindow() : nullptr;
+}
+
 QWidget* CKXDesigner::GetMainSplitter() const { return m_mainSplitter.data(); }
 
 void CKXDesigner::RecalcLayout()
@@ -1332,6 +1387,14 @@ void CKXDesigner::RecalcLayout()
         m_layoutFrame = new CLayoutFrameWnd(this);
         m_layoutFrame->Create(m_window, m_window->rect());
     }
+    const bool showToolbar = (m_options & kxdoShowToolbar) != 0;
+    if (showToolbar && !m_toolbar) {
+        m_toolbar = new CDesignerToolbarWnd(this);
+        m_toolbar->Create(m_window, this);
+    } else if (!showToolbar && m_toolbar) {
+        m_toolbar->DestroyWindow();
+        delete m_toolbar.data();
+    }
     const bool showExplorer = (m_options & kxdoShowExplorer) != 0;
     if (showExplorer && !m_explorer) {
         m_explorer = new CExplorerWnd(this);
@@ -1340,7 +1403,7 @@ void CKXDesigner::RecalcLayout()
         m_explorer->DestroyWindow();
         delete m_explorer.data();
     }
-    const QRect area = m_window->rect();
+    const QRect area = m_window->rect().adjusted(0, ToolbarHeight(), 0, 0);
     if (m_explorer) {
         if (!m_mainSplitter) {
             m_mainSplitter = new KXReuse::CkxSplitterWindowT<1>();
@@ -1380,6 +1443,8 @@ void CKXDesigner::RecalcLayout()
     } else {
         // The host is designing its own form: the control shows no children.
         m_layoutFrame->hide();
+        if (m_toolbar)
+            m_toolbar->hide();
         if (m_explorer)
             m_explorer->hide();
         if (m_mainSplitter)
@@ -1392,11 +1457,11 @@ void CKXDesigner::PlaceSplittersOnce()
     if (!m_window || !m_mainSplitter || m_mainSplitterPlaced)
         return;
     const int w = m_window->width();
-    const int h = m_window->height();
+    const int h = m_window->height() - ToolbarHeight();
     if (w < 51 || h < 51)
         return;
     // The splitter may not have laid itself out yet.
-    m_mainSplitter->setGeometry(m_window->rect());
+    m_mainSplitter->setGeometry(m_window->rect().adjusted(0, ToolbarHeight(), 0, 0));
     m_mainSplitter->SetSplitterRect();
     m_mainSplitter->SetSplitterPos(m_windowLayout == kxdwlLayoutAtLeft ? w * 70 / 100 : w * 30 / 100);
     m_mainSplitterPlaced = true;
@@ -1406,7 +1471,9 @@ void CKXDesigner::OnSize()
 {
     if (!m_window)
         return;
-    const QRect area = m_window->rect();
+    if (m_toolbar)
+        m_toolbar->setGeometry(0, 0, m_window->width(), m_toolbar->height());
+    const QRect area = m_window->rect().adjusted(0, ToolbarHeight(), 0, 0);
     if (m_mainSplitter)
         m_mainSplitter->setGeometry(area);
     else if (m_layoutFrame)
@@ -1437,6 +1504,8 @@ void CKXDesigner::SetViewMode(long mode)
     default:
         break;
     }
+    if (m_toolbar)
+        m_toolbar->setVisible(mode == kViewModeDesign || mode == kViewModePage);
     if (m_window)
         m_window->update();
     RefreshCommandState();
@@ -1507,6 +1576,7 @@ void CKXDesigner::LoadDesign(KXEngine::IEngineReport* engineReport)
 
 void CKXDesigner::DropDesign()
 {
+    DropLiveQuickEditor();
     if (!m_report)
         return;
     m_controller->ClearState();

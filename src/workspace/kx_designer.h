@@ -35,6 +35,8 @@ class CDSObject;
 class CDSReport;
 class CLayoutFrameWnd;
 class CExplorerWnd;
+class CDesignerToolbarWnd;
+class CBaseObjectQuickEditor;
 namespace KXProperty {
 class CPropertyCatalog;
 }
@@ -253,6 +255,20 @@ public:
     // The layout frame's context menu event.
     void FireLayoutPanelContextMenu() { FireEvent(KXDesignerEventId::LayoutPanelContextMenu); }
     void FireExplorerContextMenu() { FireEvent(KXDesignerEventId::ExplorerContextMenu); }
+    // The toolbar's open and save buttons, before their built-in work.
+    void FireOpenReport() { FireEvent(KXDesignerEventId::OpenReport); }
+    void FireSaveReport() { FireEvent(KXDesignerEventId::SaveReport); }
+    // The designer toolbar while Options shows it; null otherwise.
+    CDesignerToolbarWnd* GetToolbar() const;
+
+    // Quick editors: at most one is live, and the designer owns it.
+    CBaseObjectQuickEditor* GetLiveQuickEditor() const { return m_liveQuickEditor.get(); }
+    // Deletes the live editor and makes this one live; returns it.
+    CBaseObjectQuickEditor* SetLiveQuickEditor(std::unique_ptr<CBaseObjectQuickEditor> editor);
+    // A live editor with its window open.
+    bool IsQuickEditing() const;
+    // The live editor ends with commit and is deleted.
+    void CloseInPlaceEditors();
     void RecalcLayout();
     // Places the child windows in the control's client area (window size).
     void OnSize();
@@ -288,8 +304,8 @@ private:
         bool IsSubReportStackEmpty() const override { return m_designer->m_subReportStack.empty(); }
         QWidget* GetLayoutFrameWindow() const override;
         QWidget* GetBandContainerWindow() const override;
-        QWidget* GetClipboardTextTarget() const override { return nullptr; }
-        void EndPendingEdits() override {}
+        QWidget* GetClipboardTextTarget() const override;
+        void EndPendingEdits() override { m_designer->CloseInPlaceEditors(); }
 
     private:
         CKXDesigner* m_designer;
@@ -312,6 +328,8 @@ private:
     void TranslateDesignColors();
     void OnCreate();
     void OnDestroy();
+    int ToolbarHeight() const;
+    void DropLiveQuickEditor();
     void BuildTabs();
     void ReadAmbientUserMode();
     bool ReadPersisted(DISPID dispId, VARIANT* value);
@@ -359,6 +377,8 @@ private:
     // A child of the control window: it goes with that window.
     QPointer<CLayoutFrameWnd> m_layoutFrame;
     QPointer<CExplorerWnd> m_explorer;
+    QPointer<CDesignerToolbarWnd> m_toolbar;
+    std::unique_ptr<CBaseObjectQuickEditor> m_liveQuickEditor;
     QPointer<KXReuse::CkxSplitterWindowT<1>> m_mainSplitter;
     ComPtr<KXPlatform::CConnectionPoint> m_eventPoint;
     std::unique_ptr<KXProperty::CPropertyCatalog> m_catalog;
