@@ -176,8 +176,11 @@ protected:
         return QPoint(r.left + 4, r.bottom + 50);
     }
     // One real edit: the static box moved one step right with the arrow key.
+    // A click on it while it is selected would open its quick editor, so the
+    // selection is cleared first.
     void Edit()
     {
+        Click(header, Empty());
         Click(header, Centre(cell->GetControl(0)));
         Key(Qt::Key_Right);
         ASSERT_TRUE(Dirty());
