@@ -3,7 +3,7 @@
 // to. The data access parser reads back what it writes, item for item; the
 // message mask never fails; resolving changes nothing but Data Source values,
 // and once resolved a text stays as it is.
-#include "dialogs/database_access.h"
+#include "model/database_access.h"
 #include "fuzz_support.h"
 #include "platform/db/connection_string.h"
 #include "kx/engine/engine.h"

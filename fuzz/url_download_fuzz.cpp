@@ -3,7 +3,7 @@
 // resolved against the page, then downloaded through the HTTP request object
 // with every request going through a proxy on a loopback port that answers
 // the response bytes and closes, so that no address reaches the network.
-#include "dialogs/url_download.h"
+#include "toolkit/url_download.h"
 #include "fuzz_support.h"
 #include "platform/net/http_request.h"
 #include "platform/win/message_box.h"

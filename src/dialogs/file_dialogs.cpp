@@ -1,6 +1,6 @@
 #include "dialogs/file_dialogs.h"
 
-#include "dialogs/file_paths.h"
+#include "toolkit/file_paths.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/message_box.h"
 #include "toolkit/center_file_dialog.h"

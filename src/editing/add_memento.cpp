@@ -11,7 +11,7 @@ CAddObjectMemento::CAddObjectMemento(CDSObject* object) { object->GetObjectPath(
 
 CAddObjectMemento::~CAddObjectMemento() = default;
 
-void CAddObjectMemento::Undo(CKXDesigner* designer)
+void CAddObjectMemento::Undo(IDesignHost* designer)
 {
     CDSObject* object = FindRecordObject(designer, m_path, "add record");
     if (object == nullptr)
@@ -25,7 +25,7 @@ void CAddObjectMemento::Undo(CKXDesigner* designer)
     target->RemoveAndDestroy();
 }
 
-void CAddObjectMemento::Redo(CKXDesigner* designer)
+void CAddObjectMemento::Redo(IDesignHost* designer)
 {
     CDSReport* report = ReportOf(designer);
     CDSObject* object = report ? CreateObjectAtPath(*report, m_path) : nullptr;

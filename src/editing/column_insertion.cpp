@@ -4,7 +4,7 @@
 #include "editing/undo_manager.h"
 #include "model/column.h"
 #include "model/detail_grid.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <memory>
 
@@ -14,7 +14,7 @@ CDSColumn* InsertColumnWithUndo(CDSDetailGrid* grid)
 {
     if (grid == nullptr)
         return nullptr;
-    if (CDesignController* controller = grid->GetController())
+    if (IDesignHost* controller = grid->GetController())
         if (CUndoManager* undo = controller->GetUndoManager())
             undo->Push(std::make_unique<CDetailGridMemento>(grid));
     CDSColumn* column = grid->AddColumn(true);

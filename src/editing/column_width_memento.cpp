@@ -9,7 +9,7 @@ namespace KXDesign::KXUndoRedo {
 
 CColumnWidthMemento::~CColumnWidthMemento() = default;
 
-void CColumnWidthMemento::Apply(CKXDesigner* designer)
+void CColumnWidthMemento::Apply(IDesignHost* designer)
 {
     CDSObject* column = FindRecordObject(designer, m_path, "column width record");
     if (column == nullptr)

@@ -12,14 +12,14 @@ public:
     ~CColumnWidthMemento() override;
 
     int32_t GetWeight() const override { return kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
 
     int32_t GetWidth() const { return m_width; }
     const ObjectPath& GetPath() const { return m_path; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     int32_t m_width;
     ObjectPath m_path;

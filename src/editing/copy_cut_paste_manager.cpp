@@ -6,8 +6,7 @@
 #include "platform/win/clipboard.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/com/task_memory.h"
 #include "kx/designer_enums.h"
@@ -32,7 +31,7 @@ struct ClipboardOpening {
 
 } // namespace
 
-CCopyCutPasteManager::CCopyCutPasteManager(CKXDesigner* designer)
+CCopyCutPasteManager::CCopyCutPasteManager(IDesignHost* designer)
     : m_format(KXPlatform::RegisterClipboardFormat(KXReuse::GetResString(kFormatNameId))), m_designer(designer),
       m_report(std::make_unique<CStateCCPReport>(this)), m_pageHeader(std::make_unique<CStateCCPPageHeader>(this)),
       m_pageFooter(std::make_unique<CStateCCPPageFooter>(this)),
@@ -73,7 +72,7 @@ void CCopyCutPasteManager::Copy()
     if (!clipboard.open)
         return;
     KXPlatform::EmptyClipboard();
-    CDesignController* controller = m_designer->GetController();
+    IDesignHost* controller = m_designer;
     const long kind = controller->GetSelectionSet()->GetSelectionKind();
     CCopyCutPasteStateBase* state = GetState(kind);
     KXEngine::IEngineReport* scratch = controller->GetScratchReport();
@@ -113,7 +112,7 @@ void CCopyCutPasteManager::Cut()
     if (!CanCut())
         return;
     Copy();
-    m_designer->GetController()->DoAction(kxdaEditDelete);
+    m_designer->RunAction(kxdaEditDelete);
 }
 
 void CCopyCutPasteManager::Paste()
@@ -128,13 +127,13 @@ void CCopyCutPasteManager::Paste()
     if (!KXPlatform::GetClipboardData(m_format, &data) || !CCPClipboardBlock::Parse(data, &block))
         return;
     CCopyCutPasteStateBase* state = GetState(block.selectionKind);
-    CDesignController* controller = m_designer->GetController();
+    IDesignHost* controller = m_designer;
     KXEngine::IEngineReport* scratch = controller->GetScratchReport();
     if (!state || !scratch)
         return;
     if (state->ConfirmReplace()) {
-        KXUndoRedo::CUndoManager* undo = controller->GetUndoManager();
-        undo->BeginMacro();
+        // Closed on every way out, a failure of any kind included.
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         try {
             state->RecordReplaced();
         } catch (const KXReuse::CKXException&) {
@@ -155,7 +154,6 @@ void CCopyCutPasteManager::Paste()
             state->FinishPaste();
         } catch (const KXReuse::CKXException&) {
         }
-        undo->EndMacro();
     }
     m_designer->SetDirty(true);
     m_designer->SetPreviewStale(true);
@@ -177,19 +175,19 @@ bool CCopyCutPasteManager::CanPaste() const
     if (block.selectionKind < kFirstKind || block.selectionKind > kLastKind)
         return false;
     CCopyCutPasteStateBase* state = GetState(block.selectionKind);
-    return state && state->CanPasteHere(m_designer->GetController()->GetSelectionSet()->GetSelectionKind());
+    return state && state->CanPasteHere(m_designer->GetSelectionSet()->GetSelectionKind());
 }
 
 bool CCopyCutPasteManager::CanCut() const
 {
-    CDesignController* controller = m_designer->GetController();
+    IDesignHost* controller = m_designer;
     return (controller->GetOptions() & kxdoCanDeleteObject) && !m_designer->OnlyLayout() &&
            controller->GetSelectionSet()->CanDelete() && CanCopy();
 }
 
 bool CCopyCutPasteManager::CanCopy() const
 {
-    return GetState(m_designer->GetController()->GetSelectionSet()->GetSelectionKind()) != nullptr;
+    return GetState(m_designer->GetSelectionSet()->GetSelectionKind()) != nullptr;
 }
 
 } // namespace KXDesign::KXCopyCutPaste

@@ -9,20 +9,20 @@
 #include <memory>
 
 namespace KXDesign {
-class CKXDesigner;
+class IDesignHost;
 }
 
 namespace KXDesign::KXCopyCutPaste {
 
 class CCopyCutPasteManager {
 public:
-    explicit CCopyCutPasteManager(CKXDesigner* designer);
+    explicit CCopyCutPasteManager(IDesignHost* designer);
     ~CCopyCutPasteManager();
     CCopyCutPasteManager(const CCopyCutPasteManager&) = delete;
     CCopyCutPasteManager& operator=(const CCopyCutPasteManager&) = delete;
 
     UINT GetFormat() const { return m_format; }
-    CKXDesigner* GetDesigner() const { return m_designer; }
+    IDesignHost* GetDesigner() const { return m_designer; }
 
     // The state of a selection kind; null for a kind no state takes.
     CCopyCutPasteStateBase* GetState(long kind) const;
@@ -37,7 +37,7 @@ public:
 
 private:
     UINT m_format = 0;
-    CKXDesigner* m_designer;
+    IDesignHost* m_designer;
     std::unique_ptr<CStateCCPReport> m_report;
     std::unique_ptr<CStateCCPPageHeader> m_pageHeader;
     std::unique_ptr<CStateCCPPageFooter> m_pageFooter;

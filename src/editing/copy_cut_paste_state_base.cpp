@@ -10,8 +10,7 @@
 #include "model/section.h"
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/com/bstr.h"
 #include "kx/com/variant.h"
@@ -47,11 +46,11 @@ void CCopyCutPasteStateBase::GetDesignerData(BYTE** data, LONG* length)
 
 bool CCopyCutPasteStateBase::CanPasteHere(long) { return true; }
 
-CKXDesigner* CCopyCutPasteStateBase::Designer() const { return m_manager->GetDesigner(); }
+IDesignHost* CCopyCutPasteStateBase::Designer() const { return m_manager->GetDesigner(); }
 
 CDSReport* CCopyCutPasteStateBase::Report() const { return Designer()->GetReport(); }
 
-CDesignController* CCopyCutPasteStateBase::Controller() const { return Designer()->GetController(); }
+IDesignHost* CCopyCutPasteStateBase::Controller() const { return Designer(); }
 
 CSelectionSet* CCopyCutPasteStateBase::Selection() const { return Controller()->GetSelectionSet(); }
 

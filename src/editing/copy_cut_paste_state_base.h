@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace KXDesign {
-class CKXDesigner;
+class IDesignHost;
 class CDSReport;
 class CDSObject;
 class CDSControl;
@@ -19,7 +19,6 @@ class CDSBandCell;
 class CDSSection;
 class CDSGroup;
 class CSelectionSet;
-class CDesignController;
 namespace KXUndoRedo {
 class CUndoManager;
 }
@@ -50,9 +49,9 @@ public:
 
 protected:
     CCopyCutPasteManager* Manager() const { return m_manager; }
-    CKXDesigner* Designer() const;
+    IDesignHost* Designer() const;
     CDSReport* Report() const;
-    CDesignController* Controller() const;
+    IDesignHost* Controller() const;
     CSelectionSet* Selection() const;
     KXUndoRedo::CUndoManager* UndoManager() const;
     KXEngine::IEngineReport* Scratch() const;

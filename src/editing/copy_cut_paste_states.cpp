@@ -24,8 +24,7 @@
 #include "platform/win/message_box.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/message_box.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/com/bstr.h"
 #include "kx/com/task_memory.h"

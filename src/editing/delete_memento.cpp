@@ -19,7 +19,7 @@ void CDeleteObjectMemento::Capture(CDSObject* object)
     object->CollectAttachmentRecords(m_links);
 }
 
-void CDeleteObjectMemento::Undo(CKXDesigner* designer)
+void CDeleteObjectMemento::Undo(IDesignHost* designer)
 {
     CDSReport* report = ReportOf(designer);
     CDSObject* object = report ? CreateObjectAtPath(*report, m_path) : nullptr;
@@ -37,7 +37,7 @@ void CDeleteObjectMemento::Undo(CKXDesigner* designer)
     m_text.Free();
 }
 
-void CDeleteObjectMemento::Redo(CKXDesigner* designer)
+void CDeleteObjectMemento::Redo(IDesignHost* designer)
 {
     CDSObject* object = FindRecordObject(designer, m_path, "delete record");
     if (object == nullptr)

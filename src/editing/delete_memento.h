@@ -18,8 +18,8 @@ public:
     ~CDeleteObjectMemento() override;
 
     int32_t GetWeight() const override { return m_text.Length() + kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override;
-    void Redo(CKXDesigner* designer) override;
+    void Undo(IDesignHost* designer) override;
+    void Redo(IDesignHost* designer) override;
 
     const ObjectPath& GetPath() const { return m_path; }
     const CMementoText& GetText() const { return m_text; }

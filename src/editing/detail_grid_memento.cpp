@@ -16,7 +16,7 @@ CDetailGridMemento::CDetailGridMemento(CDSObject* grid)
 
 CDetailGridMemento::~CDetailGridMemento() = default;
 
-void CDetailGridMemento::Apply(CKXDesigner* designer)
+void CDetailGridMemento::Apply(IDesignHost* designer)
 {
     CDSReport* report = ReportOf(designer);
     CDSObject* grid = FindRecordObject(designer, MakePath(PathKind::DetailGrid), "detail grid record");

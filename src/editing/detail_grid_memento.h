@@ -16,14 +16,14 @@ public:
     ~CDetailGridMemento() override;
 
     int32_t GetWeight() const override { return m_text.Length() + kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
 
     const CMementoText& GetText() const { return m_text; }
     const std::vector<AttachmentRecord>& GetLinks() const { return m_links; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     CMementoText m_text;
     std::vector<AttachmentRecord> m_links;

@@ -2,8 +2,7 @@
 
 #include "editing/memento_text.h"
 #include "model/object.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 namespace KXDesign::KXUndoRedo {
 
@@ -22,7 +21,7 @@ CObjectFontMemento::CObjectFontMemento(const ObjectPath& path, IFont* font) : m_
 
 CObjectFontMemento::~CObjectFontMemento() = default;
 
-void CObjectFontMemento::Apply(CKXDesigner* designer)
+void CObjectFontMemento::Apply(IDesignHost* designer)
 {
     CDSObject* object = FindRecordObject(designer, m_path, "font record");
     if (object == nullptr)
@@ -31,7 +30,7 @@ void CObjectFontMemento::Apply(CKXDesigner* designer)
     object->SetFont(m_font.Get());
     m_font = current;
     SelectRestored(object, true);
-    if (CDesignController* controller = designer->GetController())
+    if (IDesignHost* controller = designer)
         controller->NotifyChange(kChangePropertyValues, nullptr);
 }
 

@@ -15,14 +15,14 @@ public:
     ~CObjectFontMemento() override;
 
     int32_t GetWeight() const override { return kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
 
     IFont* GetFont() const { return m_font.Get(); }
     const ObjectPath& GetPath() const { return m_path; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     ComPtr<IFont> m_font;
     ObjectPath m_path;

@@ -12,8 +12,7 @@
 #include "model/selection_set.h"
 #include "model/text_box.h"
 #include "toolkit/text_layout.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/com/comptr.h"
 #include "kx/designer_enums.h"
@@ -106,7 +105,7 @@ bool ProbeCellSetForeColor(CDSObject* object, OLE_COLOR colour)
 bool IsControlKind(KXSelectionObjectType k) { return k == kxdssControlSingle || k == kxdssControlMulti; }
 bool IsCellKind(KXSelectionObjectType k) { return k == kxdssColumnContentCell || k == kxdssColumnTitleCell; }
 
-const CSelectionSet& Selection(const CDesignController& controller) { return *controller.GetSelectionSet(); }
+const CSelectionSet& Selection(const IDesignHost& controller) { return *controller.GetSelectionSet(); }
 
 // A column cell that shows one inner control (not a free cell).
 CDSBandCell* NonFreeCell(CDSObject* object)
@@ -129,20 +128,20 @@ bool NoFreeCellSelected(const CSelectionSet& selection)
 }
 
 // The designer's Dirty and preview-stale flags.
-void MarkDirty(CDesignController* controller)
+void MarkDirty(IDesignHost* controller)
 {
     if (controller == nullptr)
         return;
     if (IUndoHost* host = controller->GetUndoManager() ? controller->GetUndoManager()->GetHost() : nullptr) {
         host->SetDirty(true);
         host->SetPreviewStale(true);
-    } else if (CKXDesigner* designer = controller->GetDesigner()) {
+    } else if (IDesignHost* designer = controller) {
         designer->SetDirty(true);
         designer->SetPreviewStale(true);
     }
 }
 
-void NotifyValues(CDesignController* controller)
+void NotifyValues(IDesignHost* controller)
 {
     if (controller != nullptr)
         controller->NotifyChange(kChangePropertyValues, nullptr);
@@ -322,7 +321,7 @@ int32_t TextOrientationOfAction(long action)
 
 // Enabling tests.
 
-bool CanSetFont(const CDesignController& controller)
+bool CanSetFont(const IDesignHost& controller)
 {
     const CSelectionSet& selection = Selection(controller);
     if (IsControlKind(selection.GetSelectionKind()))
@@ -333,13 +332,13 @@ bool CanSetFont(const CDesignController& controller)
     return first == nullptr || first->HasFont();
 }
 
-bool CanSetBackColor(const CDesignController& controller)
+bool CanSetBackColor(const IDesignHost& controller)
 {
     const KXSelectionObjectType k = Selection(controller).GetSelectionKind();
     return (controller.GetPublished() & kxpcAppearance) != 0 && int(k) < 17 && k != kxdssColumn && k != kxdssGroup;
 }
 
-bool CanSetForeColor(const CDesignController& controller)
+bool CanSetForeColor(const IDesignHost& controller)
 {
     if ((controller.GetPublished() & kxpcAppearance) == 0)
         return false;
@@ -348,7 +347,7 @@ bool CanSetForeColor(const CDesignController& controller)
     return IsControlKind(k) || (IsCellKind(k) && NoFreeCellSelected(selection));
 }
 
-bool CanSetTextAlign(const CDesignController& controller)
+bool CanSetTextAlign(const IDesignHost& controller)
 {
     const CSelectionSet& selection = Selection(controller);
     const KXSelectionObjectType k = selection.GetSelectionKind();
@@ -360,7 +359,7 @@ bool CanSetTextAlign(const CDesignController& controller)
     return IsCellKind(k) && NoFreeCellSelected(selection);
 }
 
-bool CanSetTextOrientation(const CDesignController& controller)
+bool CanSetTextOrientation(const IDesignHost& controller)
 {
     const CSelectionSet& selection = Selection(controller);
     return IsControlKind(selection.GetSelectionKind()) &&
@@ -370,7 +369,7 @@ bool CanSetTextOrientation(const CDesignController& controller)
 
 // Queries.
 
-QString GetSelectionFontName(const CDesignController& controller)
+QString GetSelectionFontName(const IDesignHost& controller)
 {
     const CSelectionSet& selection = Selection(controller);
     CDSObject* first = selection.GetAt(0);
@@ -390,7 +389,7 @@ QString GetSelectionFontName(const CDesignController& controller)
     return name;
 }
 
-float GetSelectionFontPoint(const CDesignController& controller)
+float GetSelectionFontPoint(const IDesignHost& controller)
 {
     const CSelectionSet& selection = Selection(controller);
     CDSObject* first = selection.GetAt(0);
@@ -410,26 +409,26 @@ float GetSelectionFontPoint(const CDesignController& controller)
 }
 
 namespace {
-bool FirstFontFlag(const CDesignController& controller, FontFlagGetter getter)
+bool FirstFontFlag(const IDesignHost& controller, FontFlagGetter getter)
 {
     CDSObject* first = Selection(controller).GetAt(0);
     return first && first->HasFont() && FontFlag(first->GetFont(), getter);
 }
 } // namespace
 
-bool GetSelectionFontBold(const CDesignController& controller) { return FirstFontFlag(controller, &IFont::get_Bold); }
+bool GetSelectionFontBold(const IDesignHost& controller) { return FirstFontFlag(controller, &IFont::get_Bold); }
 
-bool GetSelectionFontItalic(const CDesignController& controller)
+bool GetSelectionFontItalic(const IDesignHost& controller)
 {
     return FirstFontFlag(controller, &IFont::get_Italic);
 }
 
-bool GetSelectionFontUnderline(const CDesignController& controller)
+bool GetSelectionFontUnderline(const IDesignHost& controller)
 {
     return FirstFontFlag(controller, &IFont::get_Underline);
 }
 
-bool GetSelectionFontStrikethrough(const CDesignController& controller)
+bool GetSelectionFontStrikethrough(const IDesignHost& controller)
 {
     return FirstFontFlag(controller, &IFont::get_Strikethrough);
 }
@@ -443,7 +442,7 @@ int32_t GetCellTextAlign(CDSObject* cell)
     return box ? box->TextAlign() : -1;
 }
 
-int32_t GetSelectionTextAlign(const CDesignController& controller)
+int32_t GetSelectionTextAlign(const IDesignHost& controller)
 {
     if (!CanSetTextAlign(controller))
         return -1;
@@ -458,7 +457,7 @@ int32_t GetSelectionTextAlign(const CDesignController& controller)
     return GetCellTextAlign(first);
 }
 
-int32_t GetSelectionTextOrientation(const CDesignController& controller)
+int32_t GetSelectionTextOrientation(const IDesignHost& controller)
 {
     if (!CanSetTextOrientation(controller))
         return -1;
@@ -470,7 +469,7 @@ int32_t GetSelectionTextOrientation(const CDesignController& controller)
 
 void SetObjectFontWithUndo(CDSObject* object, IFont* font)
 {
-    CDesignController* controller = object->GetController();
+    IDesignHost* controller = object->GetController();
     if (controller != nullptr && controller->GetUndoManager() != nullptr) {
         ObjectPath path;
         object->GetObjectPath(path);
@@ -525,7 +524,7 @@ void SetControlTextAlignWithUndo(CDSControl* control, int32_t align)
     auto* box = dynamic_cast<CDSTextBox*>(control);
     if (box == nullptr || box->TextAlign() == align)
         return;
-    CDesignController* controller = control->GetController();
+    IDesignHost* controller = control->GetController();
     if (controller != nullptr && controller->GetUndoManager() != nullptr) {
         ObjectPath path;
         control->GetObjectPath(path);
@@ -541,7 +540,7 @@ void SetCellTextAlignWithUndo(CDSObject* cell, int32_t align)
     auto* box = dynamic_cast<CDSTextBox*>(InnerControl(cell));
     if (box == nullptr || current == align)
         return;
-    CDesignController* controller = cell->GetController();
+    IDesignHost* controller = cell->GetController();
     if (controller != nullptr && controller->GetUndoManager() != nullptr) {
         ObjectPath path;
         cell->GetObjectPath(path);
@@ -563,7 +562,7 @@ void SetTextOrientationWithUndo(CDSControl* memoBox, int32_t orientation)
 
 // Commands.
 
-void ToggleFontStyle(CDesignController& controller, long action)
+void ToggleFontStyle(IDesignHost& controller, long action)
 {
     const auto style = std::find_if(std::begin(kFontStyles), std::end(kFontStyles),
                                     [action](const FontStyle& entry) { return entry.action == action; });
@@ -583,7 +582,7 @@ void ToggleFontStyle(CDesignController& controller, long action)
     }
 }
 
-void SetSelectionFontName(CDesignController& controller, const QString& name)
+void SetSelectionFontName(IDesignHost& controller, const QString& name)
 {
     if (!controller.IsActionEnabled(kxdaFormatFontBold))
         return;
@@ -595,7 +594,7 @@ void SetSelectionFontName(CDesignController& controller, const QString& name)
     }
 }
 
-void SetSelectionFontPoint(CDesignController& controller, float points)
+void SetSelectionFontPoint(IDesignHost& controller, float points)
 {
     if (!controller.IsActionEnabled(kxdaFormatFontBold))
         return;
@@ -607,7 +606,7 @@ void SetSelectionFontPoint(CDesignController& controller, float points)
     }
 }
 
-void SetSelectionForeColor(CDesignController& controller, OLE_COLOR colour)
+void SetSelectionForeColor(IDesignHost& controller, OLE_COLOR colour)
 {
     if (!CanSetForeColor(controller))
         return;
@@ -637,7 +636,7 @@ void SetSelectionForeColor(CDesignController& controller, OLE_COLOR colour)
     MarkDirty(&controller);
 }
 
-void SetSelectionBackColor(CDesignController& controller, OLE_COLOR colour)
+void SetSelectionBackColor(IDesignHost& controller, OLE_COLOR colour)
 {
     if (!CanSetBackColor(controller))
         return;
@@ -661,7 +660,7 @@ void SetSelectionBackColor(CDesignController& controller, OLE_COLOR colour)
     MarkDirty(&controller);
 }
 
-void FormatTextAlign(CDesignController& controller, long action)
+void FormatTextAlign(IDesignHost& controller, long action)
 {
     const int32_t align = TextAlignOfAction(action);
     if (align < 0)
@@ -683,7 +682,7 @@ void FormatTextAlign(CDesignController& controller, long action)
     NotifyValues(&controller);
 }
 
-void FormatTextOrientation(CDesignController& controller, long action)
+void FormatTextOrientation(IDesignHost& controller, long action)
 {
     const int32_t orientation = TextOrientationOfAction(action);
     if (orientation < 0)
@@ -701,19 +700,22 @@ void FormatTextOrientation(CDesignController& controller, long action)
 
 void RegisterFormatActions()
 {
+    const ActionRegistrar& registrar = GetActionRegistrar();
+    if (!registrar)
+        return;
     for (const FontStyle& style : kFontStyles) {
         const long action = style.action;
-        CDesignController::RegisterAction(
-            action, ActionBinding{nullptr, [action](CDesignController& c) { ToggleFontStyle(c, action); }});
+        registrar(
+            action, EditingAction{nullptr, [action](IDesignHost& c) { ToggleFontStyle(c, action); }});
     }
     for (const ActionValue& entry : kTextAlignOfAction) {
         const long action = entry.action;
-        CDesignController::RegisterAction(
-            action, ActionBinding{CanSetTextAlign, [action](CDesignController& c) { FormatTextAlign(c, action); }});
+        registrar(
+            action, EditingAction{CanSetTextAlign, [action](IDesignHost& c) { FormatTextAlign(c, action); }});
     }
     for (const ActionValue& entry : kTextOrientationOfAction) {
         const long action = entry.action;
-        CDesignController::RegisterAction(action, ActionBinding{CanSetTextOrientation, [action](CDesignController& c) {
+        registrar(action, EditingAction{CanSetTextOrientation, [action](IDesignHost& c) {
                                                                     FormatTextOrientation(c, action);
                                                                 }});
     }

@@ -5,6 +5,7 @@
 // the queries of what the selection shows. Objects whose value already is the
 // wanted one are passed over and record nothing.
 #include "kx/com/font.h"
+#include "editing/editing_action.h"
 #include "kx/com/types.h"
 
 #include <QString>
@@ -12,7 +13,7 @@
 #include <cstdint>
 
 namespace KXDesign {
-class CDesignController;
+class IDesignHost;
 class CDSControl;
 class CDSObject;
 } // namespace KXDesign
@@ -25,32 +26,32 @@ int32_t TextAlignOfAction(long action);
 int32_t TextOrientationOfAction(long action);
 
 // Enabling tests, by the selection kind.
-bool CanSetFont(const CDesignController& controller);
-bool CanSetBackColor(const CDesignController& controller);
-bool CanSetForeColor(const CDesignController& controller);
-bool CanSetTextAlign(const CDesignController& controller);
-bool CanSetTextOrientation(const CDesignController& controller);
+bool CanSetFont(const IDesignHost& controller);
+bool CanSetBackColor(const IDesignHost& controller);
+bool CanSetForeColor(const IDesignHost& controller);
+bool CanSetTextAlign(const IDesignHost& controller);
+bool CanSetTextOrientation(const IDesignHost& controller);
 
 // Queries of the selection. The name is empty and the size 0 when the
 // selection has no font or its fonts differ in it; the alignment and the
 // orientation are -1 when they cannot be set.
-QString GetSelectionFontName(const CDesignController& controller);
-float GetSelectionFontPoint(const CDesignController& controller);
-bool GetSelectionFontBold(const CDesignController& controller);
-bool GetSelectionFontItalic(const CDesignController& controller);
-bool GetSelectionFontUnderline(const CDesignController& controller);
-bool GetSelectionFontStrikethrough(const CDesignController& controller);
-int32_t GetSelectionTextAlign(const CDesignController& controller);
-int32_t GetSelectionTextOrientation(const CDesignController& controller);
+QString GetSelectionFontName(const IDesignHost& controller);
+float GetSelectionFontPoint(const IDesignHost& controller);
+bool GetSelectionFontBold(const IDesignHost& controller);
+bool GetSelectionFontItalic(const IDesignHost& controller);
+bool GetSelectionFontUnderline(const IDesignHost& controller);
+bool GetSelectionFontStrikethrough(const IDesignHost& controller);
+int32_t GetSelectionTextAlign(const IDesignHost& controller);
+int32_t GetSelectionTextOrientation(const IDesignHost& controller);
 
 // Commands on the selection.
-void ToggleFontStyle(CDesignController& controller, long action); // 600 to 603
-void SetSelectionFontName(CDesignController& controller, const QString& name);
-void SetSelectionFontPoint(CDesignController& controller, float points);
-void SetSelectionForeColor(CDesignController& controller, OLE_COLOR colour);
-void SetSelectionBackColor(CDesignController& controller, OLE_COLOR colour);
-void FormatTextAlign(CDesignController& controller, long action);       // 604 to 612
-void FormatTextOrientation(CDesignController& controller, long action); // 613 to 618
+void ToggleFontStyle(IDesignHost& controller, long action); // 600 to 603
+void SetSelectionFontName(IDesignHost& controller, const QString& name);
+void SetSelectionFontPoint(IDesignHost& controller, float points);
+void SetSelectionForeColor(IDesignHost& controller, OLE_COLOR colour);
+void SetSelectionBackColor(IDesignHost& controller, OLE_COLOR colour);
+void FormatTextAlign(IDesignHost& controller, long action);       // 604 to 612
+void FormatTextOrientation(IDesignHost& controller, long action); // 613 to 618
 
 // One object, each with its own undo record.
 void SetObjectFontWithUndo(CDSObject* object, IFont* font);

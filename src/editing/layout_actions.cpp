@@ -7,8 +7,7 @@
 #include "model/report.h"
 #include "model/selection_set.h"
 #include "platform/gdi/gdi.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/designer_enums.h"
 
@@ -22,7 +21,7 @@ namespace {
 
 // The selected controls in selection order; the enabling table offers these
 // actions only for controls, so anything else is passed over.
-std::vector<CDSControl*> SelectedControls(const CDesignController& controller)
+std::vector<CDSControl*> SelectedControls(const IDesignHost& controller)
 {
     std::vector<CDSControl*> controls;
     if (const CSelectionSet* selection = controller.GetSelectionSet()) {
@@ -34,7 +33,7 @@ std::vector<CDSControl*> SelectedControls(const CDesignController& controller)
     return controls;
 }
 
-bool HasLayoutCategory(const CDesignController& controller) { return (controller.GetPublished() & kxpcLayout) != 0; }
+bool HasLayoutCategory(const IDesignHost& controller) { return (controller.GetPublished() & kxpcLayout) != 0; }
 
 // One direction of the spacing actions.
 struct Axis {
@@ -47,7 +46,7 @@ struct Axis {
 
 enum class SpaceKind { Equally, Increase, Decrease, Remove };
 
-void Space(CDesignController& controller, const Axis& axis, SpaceKind kind)
+void Space(IDesignHost& controller, const Axis& axis, SpaceKind kind)
 {
     CUndoMacroScope group(controller.GetUndoManager());
     std::vector<CDSControl*> list = SelectedControls(controller);
@@ -81,17 +80,17 @@ void Space(CDesignController& controller, const Axis& axis, SpaceKind kind)
     }
 }
 
-Axis HorizontalAxis(const CDesignController& controller)
+Axis HorizontalAxis(const IDesignHost& controller)
 {
-    const CDSReport* report = controller.GetDesigner() ? controller.GetDesigner()->GetReport() : nullptr;
+    const CDSReport* report = controller.GetReport();
     return Axis{[](const RECT& r) { return int32_t(r.left); }, [](const RECT& r) { return int32_t(r.right - r.left); },
                 [](CDSControl* c, int32_t v) { c->SetLeftPixels(v); }, report ? report->PixelsPerUnitX() : 0.0,
                 report ? int(report->GridColsPerUnit()) : 0};
 }
 
-Axis VerticalAxis(const CDesignController& controller)
+Axis VerticalAxis(const IDesignHost& controller)
 {
-    const CDSReport* report = controller.GetDesigner() ? controller.GetDesigner()->GetReport() : nullptr;
+    const CDSReport* report = controller.GetReport();
     return Axis{[](const RECT& r) { return int32_t(r.top); }, [](const RECT& r) { return int32_t(r.bottom - r.top); },
                 [](CDSControl* c, int32_t v) { c->SetTopPixels(v); }, report ? report->PixelsPerUnitY() : 0.0,
                 report ? int(report->GridRowsPerUnit()) : 0};
@@ -133,7 +132,7 @@ void SetControlOrderWithUndo(CDSControl* control, int index)
         return;
     cell->MoveControl(control, index);
     // Made after the move, so that its path holds the new position.
-    if (CDesignController* controller = control->GetController())
+    if (IDesignHost* controller = control->GetController())
         controller->GetUndoManager()->Push(std::make_unique<CControlOrderMemento>(control, old));
 }
 
@@ -147,7 +146,7 @@ void BringControlToFrontWithUndo(CDSControl* control)
 
 // The selection.
 
-void AlignSelection(CDesignController& controller, long action)
+void AlignSelection(IDesignHost& controller, long action)
 {
     if (!HasLayoutCategory(controller))
         return;
@@ -175,14 +174,14 @@ void AlignSelection(CDesignController& controller, long action)
     }
 }
 
-void AlignToGrid(CDesignController& controller)
+void AlignToGrid(IDesignHost& controller)
 {
     CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         AlignControlToGridWithUndo(control);
 }
 
-void MakeSameSize(CDesignController& controller, long action)
+void MakeSameSize(IDesignHost& controller, long action)
 {
     if (!HasLayoutCategory(controller))
         return;
@@ -205,14 +204,14 @@ void MakeSameSize(CDesignController& controller, long action)
     }
 }
 
-void SizeToGrid(CDesignController& controller)
+void SizeToGrid(IDesignHost& controller)
 {
     CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         SizeControlToGridWithUndo(control);
 }
 
-void SpaceHorizontal(CDesignController& controller, long action)
+void SpaceHorizontal(IDesignHost& controller, long action)
 {
     switch (action) {
     case kxdaFormatSpaceEquallyHorizontal: Space(controller, HorizontalAxis(controller), SpaceKind::Equally); break;
@@ -223,7 +222,7 @@ void SpaceHorizontal(CDesignController& controller, long action)
     }
 }
 
-void SpaceVertical(CDesignController& controller, long action)
+void SpaceVertical(IDesignHost& controller, long action)
 {
     switch (action) {
     case kxdaFormatSpaceEquallyVertical: Space(controller, VerticalAxis(controller), SpaceKind::Equally); break;
@@ -234,14 +233,14 @@ void SpaceVertical(CDesignController& controller, long action)
     }
 }
 
-void BringToFront(CDesignController& controller)
+void BringToFront(IDesignHost& controller)
 {
     CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
         BringControlToFrontWithUndo(control);
 }
 
-void SendToBack(CDesignController& controller)
+void SendToBack(IDesignHost& controller)
 {
     CUndoMacroScope group(controller.GetUndoManager());
     for (CDSControl* control : SelectedControls(controller))
@@ -250,13 +249,16 @@ void SendToBack(CDesignController& controller)
 
 void RegisterLayoutActions()
 {
+    const ActionRegistrar& registrar = GetActionRegistrar();
+    if (!registrar)
+        return;
     // The controller's own table decides when they are offered.
-    const auto bind = [](long action, void (*handler)(CDesignController&, long)) {
-        CDesignController::RegisterAction(
-            action, ActionBinding{nullptr, [action, handler](CDesignController& c) { handler(c, action); }});
+    const auto bind = [&registrar](long action, void (*handler)(IDesignHost&, long)) {
+        registrar(
+            action, EditingAction{nullptr, [action, handler](IDesignHost& c) { handler(c, action); }});
     };
-    const auto bindPlain = [](long action, void (*handler)(CDesignController&)) {
-        CDesignController::RegisterAction(action, ActionBinding{nullptr, handler});
+    const auto bindPlain = [&registrar](long action, void (*handler)(IDesignHost&)) {
+        registrar(action, EditingAction{nullptr, handler});
     };
     for (long action = kxdaFormatAlignLeft; action <= kxdaFormatAlignBottom; ++action)
         bind(action, AlignSelection);

@@ -19,7 +19,7 @@ int32_t CMacroMemento::GetWeight() const
     return int32_t(sum);
 }
 
-void CMacroMemento::Undo(CKXDesigner* designer)
+void CMacroMemento::Undo(IDesignHost* designer)
 {
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it) {
         (*it)->Undo(designer);
@@ -27,7 +27,7 @@ void CMacroMemento::Undo(CKXDesigner* designer)
     }
 }
 
-void CMacroMemento::Redo(CKXDesigner* designer)
+void CMacroMemento::Redo(IDesignHost* designer)
 {
     for (const auto& child : m_children) {
         child->Redo(designer);

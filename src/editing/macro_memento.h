@@ -14,8 +14,8 @@ public:
     ~CMacroMemento() override;
 
     int32_t GetWeight() const override;
-    void Undo(CKXDesigner* designer) override;
-    void Redo(CKXDesigner* designer) override;
+    void Undo(IDesignHost* designer) override;
+    void Redo(IDesignHost* designer) override;
 
     // Appends the record as the last child; a null record is ignored.
     void Add(std::unique_ptr<CMemento> record);

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 namespace KXDesign {
-class CKXDesigner;
+class IDesignHost;
 }
 
 namespace KXDesign::KXUndoRedo {
@@ -26,8 +26,8 @@ public:
     // The memory the record stands for: 4 for a fixed-size record, the byte
     // length of a held engine text plus 4, the sum of the children for a group.
     virtual int32_t GetWeight() const = 0;
-    virtual void Undo(CKXDesigner* designer) = 0;
-    virtual void Redo(CKXDesigner* designer) = 0;
+    virtual void Undo(IDesignHost* designer) = 0;
+    virtual void Redo(IDesignHost* designer) = 0;
 };
 
 // The weight of a record that holds nothing of variable size.

@@ -3,8 +3,7 @@
 #include "editing/memento.h"
 #include "model/object.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/com/task_memory.h"
 
@@ -16,9 +15,9 @@ namespace KXDesign::KXUndoRedo {
 
 namespace {
 
-KXEngine::IEngineReport* ScratchOf(CKXDesigner* designer)
+KXEngine::IEngineReport* ScratchOf(IDesignHost* designer)
 {
-    CDesignController* controller = designer ? designer->GetController() : nullptr;
+    IDesignHost* controller = designer;
     return controller ? controller->GetScratchReport() : nullptr;
 }
 
@@ -70,9 +69,9 @@ bool CMementoText::Capture(CDSObject* object, bool full)
     return ok;
 }
 
-CDSReport* ReportOf(CKXDesigner* designer) { return designer ? designer->GetReport() : nullptr; }
+CDSReport* ReportOf(IDesignHost* designer) { return designer ? designer->GetReport() : nullptr; }
 
-CDSObject* FindRecordObject(CKXDesigner* designer, const ObjectPath& path, const char* record)
+CDSObject* FindRecordObject(IDesignHost* designer, const ObjectPath& path, const char* record)
 {
     CDSReport* report = ReportOf(designer);
     CDSObject* object = report ? report->FindObjectByPath(path) : nullptr;
@@ -82,7 +81,7 @@ CDSObject* FindRecordObject(CKXDesigner* designer, const ObjectPath& path, const
     return object;
 }
 
-bool RestoreObjectFromText(CKXDesigner* designer, CDSObject* object, const CMementoText& text, bool full)
+bool RestoreObjectFromText(IDesignHost* designer, CDSObject* object, const CMementoText& text, bool full)
 {
     KXEngine::IEngineReport* scratch = ScratchOf(designer);
     if (object == nullptr || scratch == nullptr || text.IsEmpty()) {

@@ -11,7 +11,7 @@
 namespace KXDesign {
 class CDSObject;
 class CDSReport;
-class CKXDesigner;
+class IDesignHost;
 } // namespace KXDesign
 
 namespace KXDesign::KXUndoRedo {
@@ -43,17 +43,17 @@ private:
 };
 
 // The designer's report, null when none.
-CDSReport* ReportOf(CKXDesigner* designer);
+CDSReport* ReportOf(IDesignHost* designer);
 
 // The object the path names. A path that no longer resolves gives null and a
 // debug line naming the record, so that the record does nothing.
-CDSObject* FindRecordObject(CKXDesigner* designer, const ObjectPath& path, const char* record);
+CDSObject* FindRecordObject(IDesignHost* designer, const ObjectPath& path, const char* record);
 
 // Loads the object from the text through a fresh engine object of its kind in
 // the scratch report (full: with its children). False, with the object left
 // as it was, when the text cannot be restored. An exception of the load
 // passes through after the restore is closed.
-bool RestoreObjectFromText(CKXDesigner* designer, CDSObject* object, const CMementoText& text, bool full);
+bool RestoreObjectFromText(IDesignHost* designer, CDSObject* object, const CMementoText& text, bool full);
 
 // Selects the object with UndoAddToSelection as the add flag; with
 // unlessSelected only when it is not selected yet.

@@ -20,7 +20,7 @@ CObjectOrderMemento::CObjectOrderMemento(CDSObject* object, int32_t oldIndex) : 
 
 CObjectOrderMemento::~CObjectOrderMemento() = default;
 
-void CObjectOrderMemento::Apply(CKXDesigner* designer)
+void CObjectOrderMemento::Apply(IDesignHost* designer)
 {
     CDSObject* object = FindRecordObject(designer, m_path, "order record");
     if (object == nullptr)

@@ -13,8 +13,8 @@ public:
     ~CObjectOrderMemento() override;
 
     int32_t GetWeight() const override { return kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
     // Moves the object to the index within its container; false when the
     // object is not of the kind the record moves.
     virtual bool ApplyOrder(CDSObject* object, int32_t index) = 0;
@@ -23,7 +23,7 @@ public:
     const ObjectPath& GetPath() const { return m_path; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     int32_t m_oldIndex;
     ObjectPath m_path;

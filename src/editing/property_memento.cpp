@@ -15,7 +15,7 @@ CObjectPropertyMemento::CObjectPropertyMemento(CDSObject* object, PropertyRefres
 
 CObjectPropertyMemento::~CObjectPropertyMemento() = default;
 
-void CObjectPropertyMemento::Apply(CKXDesigner* designer)
+void CObjectPropertyMemento::Apply(IDesignHost* designer)
 {
     CDSObject* object = FindRecordObject(designer, m_path, "property record");
     if (object == nullptr)

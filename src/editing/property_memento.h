@@ -14,15 +14,15 @@ public:
     ~CObjectPropertyMemento() override;
 
     int32_t GetWeight() const override { return m_text.Length() + kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
 
     const ObjectPath& GetPath() const { return m_path; }
     const CMementoText& GetText() const { return m_text; }
     PropertyRefreshKind GetRefreshKind() const { return m_refreshKind; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     ObjectPath m_path;
     CMementoText m_text;

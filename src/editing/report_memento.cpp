@@ -2,8 +2,7 @@
 
 #include "model/object.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/engine/engine.h"
 
@@ -15,10 +14,10 @@ CReportMemento::CReportMemento(CDSObject* report) { m_text.Capture(report, true)
 
 CReportMemento::~CReportMemento() = default;
 
-void CReportMemento::Apply(CKXDesigner* designer)
+void CReportMemento::Apply(IDesignHost* designer)
 {
     CDSReport* report = ReportOf(designer);
-    CDesignController* controller = designer ? designer->GetController() : nullptr;
+    IDesignHost* controller = designer;
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (report == nullptr || scratch == nullptr || m_text.IsEmpty()) {
         qDebug("report record: no report or no text to restore; nothing done");

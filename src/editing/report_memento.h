@@ -13,13 +13,13 @@ public:
     ~CReportMemento() override;
 
     int32_t GetWeight() const override { return m_text.Length() + kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
 
     const CMementoText& GetText() const { return m_text; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     CMementoText m_text;
 };

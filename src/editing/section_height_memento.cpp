@@ -15,7 +15,7 @@ CSectionHeightMemento::CSectionHeightMemento(CDSObject* section)
 
 CSectionHeightMemento::~CSectionHeightMemento() = default;
 
-void CSectionHeightMemento::Apply(CKXDesigner* designer)
+void CSectionHeightMemento::Apply(IDesignHost* designer)
 {
     CDSObject* section = FindRecordObject(designer, m_path, "section height record");
     if (section == nullptr)

@@ -27,8 +27,7 @@
 #include "model/selection_set.h"
 #include "model/static_box.h"
 #include "model/text_box.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/designer_enums.h"
 
@@ -43,7 +42,7 @@ namespace {
 
 CUndoManager* UndoOf(const CDSObject* object)
 {
-    CDesignController* controller = object ? object->GetController() : nullptr;
+    IDesignHost* controller = object ? object->GetController() : nullptr;
     return controller ? controller->GetUndoManager() : nullptr;
 }
 
@@ -53,12 +52,12 @@ void Push(const CDSObject* object, std::unique_ptr<CMemento> record)
         undo->Push(std::move(record));
 }
 
-CDSReport* ReportOf(const CDesignController& controller)
+CDSReport* ReportOf(const IDesignHost& controller)
 {
-    return controller.GetDesigner() ? controller.GetDesigner()->GetReport() : nullptr;
+    return controller.GetReport();
 }
 
-CDSDetailGrid* GridOf(const CDesignController& controller)
+CDSDetailGrid* GridOf(const IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? dynamic_cast<CDSDetailGrid*>(report->DetailGrid()) : nullptr;
@@ -66,7 +65,7 @@ CDSDetailGrid* GridOf(const CDesignController& controller)
 
 void MarkDirty(CDSObject* object)
 {
-    if (CKXDesigner* designer = object->GetDesigner()) {
+    if (IDesignHost* designer = object->GetDesigner()) {
         designer->SetDirty(true);
         designer->SetPreviewStale(true);
     }
@@ -75,7 +74,7 @@ void MarkDirty(CDSObject* object)
 // The close of every quick-edit commit.
 void AfterCommit(CDSObject* object)
 {
-    if (CDesignController* controller = object->GetController())
+    if (IDesignHost* controller = object->GetController())
         controller->NotifyChange(kChangePropertyValues, nullptr);
     MarkDirty(object);
 }
@@ -99,7 +98,7 @@ struct SectionPlace {
     int count = 0;
 };
 
-SectionPlace FindSectionPlace(const CDesignController& controller)
+SectionPlace FindSectionPlace(const IDesignHost& controller)
 {
     SectionPlace place;
     const CSelectionSet* selection = controller.GetSelectionSet();
@@ -117,7 +116,7 @@ SectionPlace FindSectionPlace(const CDesignController& controller)
     return place;
 }
 
-void MoveSection(CDesignController& controller, int step)
+void MoveSection(IDesignHost& controller, int step)
 {
     const SectionPlace place = FindSectionPlace(controller);
     if (place.index < 0)
@@ -150,7 +149,7 @@ template <typename Change> bool WithGridRecord(CDSDetailGrid* grid, Change chang
 
 void Deselect(CDSObject* object)
 {
-    if (CDesignController* controller = object->GetController())
+    if (IDesignHost* controller = object->GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->Deselect(object);
 }
@@ -159,7 +158,7 @@ void Deselect(CDSObject* object)
 
 // Auto size.
 
-bool CanAutoSizeControl(const CDesignController& controller)
+bool CanAutoSizeControl(const IDesignHost& controller)
 {
     const CSelectionSet* selection = controller.GetSelectionSet();
     if (selection == nullptr || selection->GetSelectionKind() != kxdssControlSingle)
@@ -169,7 +168,7 @@ bool CanAutoSizeControl(const CDesignController& controller)
                        IsKindOf(control->GetTypeId(), TypeCode::MemoBox));
 }
 
-void DoAutoSizeControl(CDesignController& controller)
+void DoAutoSizeControl(IDesignHost& controller)
 {
     if (!CanAutoSizeControl(controller))
         return;
@@ -195,25 +194,25 @@ bool FetchFieldsWithUndo(CDSDetailGrid* grid)
 
 // Report header and footer moves.
 
-bool CanMoveSectionUp(const CDesignController& controller)
+bool CanMoveSectionUp(const IDesignHost& controller)
 {
     const SectionPlace place = FindSectionPlace(controller);
     return place.index >= 0 && place.count >= 2 && place.index > 0;
 }
 
-bool CanMoveSectionDown(const CDesignController& controller)
+bool CanMoveSectionDown(const IDesignHost& controller)
 {
     const SectionPlace place = FindSectionPlace(controller);
     return place.index >= 0 && place.count >= 2 && place.index < place.count - 1;
 }
 
-void MoveSectionUpWithUndo(CDesignController& controller) { MoveSection(controller, -1); }
+void MoveSectionUpWithUndo(IDesignHost& controller) { MoveSection(controller, -1); }
 
-void MoveSectionDownWithUndo(CDesignController& controller) { MoveSection(controller, +1); }
+void MoveSectionDownWithUndo(IDesignHost& controller) { MoveSection(controller, +1); }
 
 // Select all of the cell kinds.
 
-void DoEditSelectAll(CDesignController& controller)
+void DoEditSelectAll(IDesignHost& controller)
 {
     CSelectionSet* selection = controller.GetSelectionSet();
     if (selection == nullptr || selection->IsEmpty())
@@ -252,7 +251,7 @@ void DoEditSelectAll(CDesignController& controller)
 
 // Copy of the design objects: offered whatever the selection; a kind the
 // clipboard does not take copies nothing.
-void DoEditCopy(CDesignController& controller)
+void DoEditCopy(IDesignHost& controller)
 {
     if (KXCopyCutPaste::CCopyCutPasteManager* manager = controller.GetCopyCutPasteManager())
         if (manager->CanCopy())
@@ -261,31 +260,31 @@ void DoEditCopy(CDesignController& controller)
 
 // Inserts.
 
-CDSObject* InsertReportHeaderWithUndo(CDesignController& controller)
+CDSObject* InsertReportHeaderWithUndo(IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? Added(report->AddReportHeader()) : nullptr;
 }
 
-CDSObject* InsertReportFooterWithUndo(CDesignController& controller)
+CDSObject* InsertReportFooterWithUndo(IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? Added(report->AddReportFooter()) : nullptr;
 }
 
-CDSObject* InsertPageHeaderWithUndo(CDesignController& controller)
+CDSObject* InsertPageHeaderWithUndo(IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? Added(report->InsertPageHeader()) : nullptr;
 }
 
-CDSObject* InsertPageFooterWithUndo(CDesignController& controller)
+CDSObject* InsertPageFooterWithUndo(IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? Added(report->InsertPageFooter()) : nullptr;
 }
 
-CDSObject* InsertDetailGridWithUndo(CDesignController& controller)
+CDSObject* InsertDetailGridWithUndo(IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? Added(report->InsertDetailGrid()) : nullptr;
@@ -295,7 +294,7 @@ CDSObject* InsertGroupWithUndo(CDSDetailGrid* grid) { return grid ? Added(grid->
 
 CDSObject* InsertFieldWithUndo(CDSRecordset* recordset) { return recordset ? Added(recordset->AddField()) : nullptr; }
 
-CDSObject* InsertParameterWithUndo(CDesignController& controller)
+CDSObject* InsertParameterWithUndo(IDesignHost& controller)
 {
     CDSReport* report = ReportOf(controller);
     return report ? Added(report->AddParameter()) : nullptr;
@@ -305,7 +304,8 @@ CDSObject* InsertParameterWithUndo(CDesignController& controller)
 
 void SetSectionHeightWithUndo(CDSSection* section, int32_t pixels)
 {
-    if (section == nullptr)
+    // An unchanged height leaves the history alone.
+    if (section == nullptr || pixels == section->GetHeightInPixels())
         return;
     Push(section, std::make_unique<CSectionHeightMemento>(section));
     section->SetHeightInPixels(pixels);
@@ -313,7 +313,7 @@ void SetSectionHeightWithUndo(CDSSection* section, int32_t pixels)
 
 void SetColumnWidthWithUndo(CDSColumn* column, int32_t pixels)
 {
-    if (column == nullptr)
+    if (column == nullptr || pixels == column->GetWidthPixels())
         return;
     ObjectPath path{};
     column->GetObjectPath(path);
@@ -489,27 +489,30 @@ void SetTitleCellTextWithUndo(CDSColumnTitleCell* cell, const QString& text)
 
 void RegisterStructureActions()
 {
-    const auto always = [](const CDesignController&) { return true; };
-    const auto hasGrid = [](const CDesignController& c) { return GridOf(c) != nullptr; };
-    CDesignController::RegisterAction(kxdaEditCopy, {always, DoEditCopy});
-    CDesignController::RegisterAction(kxdaEditSelectAll, {always, DoEditSelectAll});
-    CDesignController::RegisterAction(kxdaAutoSizeControl, {CanAutoSizeControl, DoAutoSizeControl});
-    CDesignController::RegisterAction(kxdaAutoGenColumn, {hasGrid, [](CDesignController& c) { GenerateColumnsWithUndo(GridOf(c)); }});
-    CDesignController::RegisterAction(kxdaAutoGenField, {hasGrid, [](CDesignController& c) { FetchFieldsWithUndo(GridOf(c)); }});
-    CDesignController::RegisterAction(kxdaSectionMoveUp, {CanMoveSectionUp, MoveSectionUpWithUndo});
-    CDesignController::RegisterAction(kxdaSectionMoveDown, {CanMoveSectionDown, MoveSectionDownWithUndo});
-    CDesignController::RegisterAction(kxdaInsertReportHeader, {always, [](CDesignController& c) { InsertReportHeaderWithUndo(c); }});
-    CDesignController::RegisterAction(kxdaInsertReportFooter, {always, [](CDesignController& c) { InsertReportFooterWithUndo(c); }});
-    CDesignController::RegisterAction(kxdaInsertPageHeader, {always, [](CDesignController& c) { InsertPageHeaderWithUndo(c); }});
-    CDesignController::RegisterAction(kxdaInsertPageFooter, {always, [](CDesignController& c) { InsertPageFooterWithUndo(c); }});
-    CDesignController::RegisterAction(kxdaInsertDetailGrid, {always, [](CDesignController& c) { InsertDetailGridWithUndo(c); }});
-    CDesignController::RegisterAction(kxdaInsertGroup, {hasGrid, [](CDesignController& c) { InsertGroupWithUndo(GridOf(c)); }});
-    CDesignController::RegisterAction(kxdaInsertField, {hasGrid, [](CDesignController& c) {
+    const ActionRegistrar& registrar = GetActionRegistrar();
+    if (!registrar)
+        return;
+    const auto always = [](const IDesignHost&) { return true; };
+    const auto hasGrid = [](const IDesignHost& c) { return GridOf(c) != nullptr; };
+    registrar(kxdaEditCopy, {always, DoEditCopy});
+    registrar(kxdaEditSelectAll, {always, DoEditSelectAll});
+    registrar(kxdaAutoSizeControl, {CanAutoSizeControl, DoAutoSizeControl});
+    registrar(kxdaAutoGenColumn, {hasGrid, [](IDesignHost& c) { GenerateColumnsWithUndo(GridOf(c)); }});
+    registrar(kxdaAutoGenField, {hasGrid, [](IDesignHost& c) { FetchFieldsWithUndo(GridOf(c)); }});
+    registrar(kxdaSectionMoveUp, {CanMoveSectionUp, MoveSectionUpWithUndo});
+    registrar(kxdaSectionMoveDown, {CanMoveSectionDown, MoveSectionDownWithUndo});
+    registrar(kxdaInsertReportHeader, {always, [](IDesignHost& c) { InsertReportHeaderWithUndo(c); }});
+    registrar(kxdaInsertReportFooter, {always, [](IDesignHost& c) { InsertReportFooterWithUndo(c); }});
+    registrar(kxdaInsertPageHeader, {always, [](IDesignHost& c) { InsertPageHeaderWithUndo(c); }});
+    registrar(kxdaInsertPageFooter, {always, [](IDesignHost& c) { InsertPageFooterWithUndo(c); }});
+    registrar(kxdaInsertDetailGrid, {always, [](IDesignHost& c) { InsertDetailGridWithUndo(c); }});
+    registrar(kxdaInsertGroup, {hasGrid, [](IDesignHost& c) { InsertGroupWithUndo(GridOf(c)); }});
+    registrar(kxdaInsertField, {hasGrid, [](IDesignHost& c) {
         CDSDetailGrid* grid = GridOf(c);
         InsertFieldWithUndo(grid ? grid->GetRecordset() : nullptr);
     }});
-    CDesignController::RegisterAction(kxdaInsertColumn, {hasGrid, [](CDesignController& c) { InsertColumnWithUndo(GridOf(c)); }});
-    CDesignController::RegisterAction(kxdaInsertParameter, {always, [](CDesignController& c) { InsertParameterWithUndo(c); }});
+    registrar(kxdaInsertColumn, {hasGrid, [](IDesignHost& c) { InsertColumnWithUndo(GridOf(c)); }});
+    registrar(kxdaInsertParameter, {always, [](IDesignHost& c) { InsertParameterWithUndo(c); }});
 }
 
 } // namespace KXDesign::KXUndoRedo

@@ -5,6 +5,7 @@
 // subsystems call to change the model: drags, collection editors, dialogs and
 // the quick-edit commits. Each operation is one undo record or one group.
 #include "editing/column_insertion.h"
+#include "editing/editing_action.h"
 
 #include <cstdint>
 
@@ -12,7 +13,7 @@ class QString;
 struct IPicture;
 
 namespace KXDesign {
-class CDesignController;
+class IDesignHost;
 class CDSColumn;
 class CDSColumnContentCell;
 class CDSColumnTitleCell;
@@ -32,30 +33,30 @@ class CDSStaticBox;
 namespace KXDesign::KXUndoRedo {
 
 // Action work.
-bool CanAutoSizeControl(const CDesignController& controller);
-void DoAutoSizeControl(CDesignController& controller);                 // 201
+bool CanAutoSizeControl(const IDesignHost& controller);
+void DoAutoSizeControl(IDesignHost& controller);                 // 201
 bool GenerateColumnsWithUndo(CDSDetailGrid* grid);                      // 202
 bool FetchFieldsWithUndo(CDSDetailGrid* grid);                          // 203
-bool CanMoveSectionUp(const CDesignController& controller);
-bool CanMoveSectionDown(const CDesignController& controller);
-void MoveSectionUpWithUndo(CDesignController& controller);              // 204
-void MoveSectionDownWithUndo(CDesignController& controller);            // 205
+bool CanMoveSectionUp(const IDesignHost& controller);
+bool CanMoveSectionDown(const IDesignHost& controller);
+void MoveSectionUpWithUndo(IDesignHost& controller);              // 204
+void MoveSectionDownWithUndo(IDesignHost& controller);            // 205
 // Select all of a content or title cell or row; the other kinds are the
 // controller's own.
-void DoEditSelectAll(CDesignController& controller);                    // 107
+void DoEditSelectAll(IDesignHost& controller);                    // 107
 // Copy with neither text edit: always offered (105).
-void DoEditCopy(CDesignController& controller);
+void DoEditCopy(IDesignHost& controller);
 
 // The insert actions: each records the new object and selects it alone;
 // null when the model made nothing.
-CDSObject* InsertReportHeaderWithUndo(CDesignController& controller);  // 401
-CDSObject* InsertReportFooterWithUndo(CDesignController& controller);  // 402
-CDSObject* InsertPageHeaderWithUndo(CDesignController& controller);    // 403
-CDSObject* InsertPageFooterWithUndo(CDesignController& controller);    // 404
-CDSObject* InsertDetailGridWithUndo(CDesignController& controller);    // 405
+CDSObject* InsertReportHeaderWithUndo(IDesignHost& controller);  // 401
+CDSObject* InsertReportFooterWithUndo(IDesignHost& controller);  // 402
+CDSObject* InsertPageHeaderWithUndo(IDesignHost& controller);    // 403
+CDSObject* InsertPageFooterWithUndo(IDesignHost& controller);    // 404
+CDSObject* InsertDetailGridWithUndo(IDesignHost& controller);    // 405
 CDSObject* InsertGroupWithUndo(CDSDetailGrid* grid);                    // 406
 CDSObject* InsertFieldWithUndo(CDSRecordset* recordset);                // 407
-CDSObject* InsertParameterWithUndo(CDesignController& controller);     // 409
+CDSObject* InsertParameterWithUndo(IDesignHost& controller);     // 409
 
 // Undo-recorded setters.
 void SetSectionHeightWithUndo(CDSSection* section, int32_t pixels);

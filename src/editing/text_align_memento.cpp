@@ -2,8 +2,7 @@
 
 #include "editing/memento_text.h"
 #include "editing/model_calls.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <QDebug>
 
@@ -11,7 +10,7 @@ namespace KXDesign::KXUndoRedo {
 
 CObjectTextAlignMemento::~CObjectTextAlignMemento() = default;
 
-void CObjectTextAlignMemento::Apply(CKXDesigner* designer)
+void CObjectTextAlignMemento::Apply(IDesignHost* designer)
 {
     CDSObject* object = FindRecordObject(designer, m_path, "text align record");
     if (object == nullptr)
@@ -30,7 +29,7 @@ void CObjectTextAlignMemento::Apply(CKXDesigner* designer)
     }
     m_textAlign = current;
     SelectRestored(object, true);
-    if (CDesignController* controller = designer->GetController())
+    if (IDesignHost* controller = designer)
         controller->NotifyChange(kChangePropertyValues, nullptr);
 }
 

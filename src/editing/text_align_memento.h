@@ -12,14 +12,14 @@ public:
     ~CObjectTextAlignMemento() override;
 
     int32_t GetWeight() const override { return kFixedMementoWeight; }
-    void Undo(CKXDesigner* designer) override { Apply(designer); }
-    void Redo(CKXDesigner* designer) override { Apply(designer); }
+    void Undo(IDesignHost* designer) override { Apply(designer); }
+    void Redo(IDesignHost* designer) override { Apply(designer); }
 
     int32_t GetTextAlign() const { return m_textAlign; }
     const ObjectPath& GetPath() const { return m_path; }
 
 private:
-    void Apply(CKXDesigner* designer);
+    void Apply(IDesignHost* designer);
 
     int32_t m_textAlign;
     ObjectPath m_path;

@@ -1,7 +1,7 @@
 #include "editing/undo_manager.h"
 
 #include "editing/undo_host.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 namespace KXDesign::KXUndoRedo {
 
@@ -30,7 +30,7 @@ private:
 
 } // namespace
 
-CUndoManager::CUndoManager(CKXDesigner* designer, IUndoHost* host) : m_designer(designer), m_host(host) {}
+CUndoManager::CUndoManager(IDesignHost* designer, IUndoHost* host) : m_designer(designer), m_host(host) {}
 
 CUndoManager::~CUndoManager()
 {

@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace KXDesign {
-class CKXDesigner;
+class IDesignHost;
 }
 
 namespace KXDesign::KXUndoRedo {
@@ -24,7 +24,7 @@ public:
     static constexpr int kCountLimit = 100;
     static constexpr int kKeptRecords = 5;
 
-    explicit CUndoManager(CKXDesigner* designer, IUndoHost* host = nullptr);
+    explicit CUndoManager(IDesignHost* designer, IUndoHost* host = nullptr);
     ~CUndoManager();
     CUndoManager(const CUndoManager&) = delete;
     CUndoManager& operator=(const CUndoManager&) = delete;
@@ -81,7 +81,7 @@ private:
     std::unique_ptr<CMacroMemento> m_openGroup;
     int m_groupDepth = 0;
     bool m_applying = false;
-    CKXDesigner* m_designer;
+    IDesignHost* m_designer;
     IUndoHost* m_host;
 };
 

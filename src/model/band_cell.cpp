@@ -9,9 +9,8 @@
 #include "model/selection_set.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/dc_device.h"
-#include "workspace/band_container_wnd.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/band_container.h"
+#include "model/design_host.h"
 
 #include "editing/add_memento.h"
 #include "editing/undo_manager.h"
@@ -106,7 +105,7 @@ private:
 
 } // namespace
 
-CDSBandCell::CDSBandCell(CDSObject* owner, CKXDesigner* designer, OLE_COLOR backColor)
+CDSBandCell::CDSBandCell(CDSObject* owner, IDesignHost* designer, OLE_COLOR backColor)
     : CDSObject(owner, designer), m_backColor(backColor)
 {
 }
@@ -247,7 +246,7 @@ void CDSBandCell::RebuildContents()
 {
     if (IsFreeCell()) {
         if (CDSControl* inner = GetControl(0)) {
-            if (CDesignController* controller = GetController()) {
+            if (IDesignHost* controller = GetController()) {
                 if (CSelectionSet* selection = controller->GetSelectionSet())
                     selection->Deselect(inner);
             }
@@ -258,7 +257,7 @@ void CDSBandCell::RebuildContents()
             DeleteControl(GetControl(GetControlCount() - 1));
         CreateInnerControl();
     }
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         controller->NotifyChange(kChangeChildObjects, this);
         controller->NotifyChange(kChangePropertyList, this);
     }
@@ -365,7 +364,7 @@ void CDSBandCell::SizeControlToGrid(CDSControl* control)
 
 bool CDSBandCell::IsPageView() const
 {
-    if (const CDesignController* controller = GetController())
+    if (const IDesignHost* controller = GetController())
         return controller->GetViewMode() == kViewModePage;
     return m_designer && m_designer->ViewMode() == kViewModePage;
 }
@@ -532,7 +531,7 @@ void CDSBandCell::GetControlPath(const CDSControl* control, ObjectPath& path) co
 
 void CDSBandCell::NotifyChildrenChanged()
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, GetControlsNode());
 }
 
@@ -583,7 +582,7 @@ bool DropExplorerObjectOnSection(CDSObject* sectionObject, CDSObject* object, in
                            CComVariant(object->GetName()));
     }
     control->Select(false);
-    if (CDesignController* controller = cell->GetController()) {
+    if (IDesignHost* controller = cell->GetController()) {
         if (KXUndoRedo::CUndoManager* undo = controller->GetUndoManager())
             undo->Push(std::make_unique<KXUndoRedo::CAddObjectMemento>(control));
     }

@@ -19,7 +19,7 @@ class CDSControl;
 
 class CDSBandCell : public CDSObject {
 public:
-    CDSBandCell(CDSObject* owner, CKXDesigner* designer, OLE_COLOR backColor);
+    CDSBandCell(CDSObject* owner, IDesignHost* designer, OLE_COLOR backColor);
     ~CDSBandCell() override;
 
     // CDSObject

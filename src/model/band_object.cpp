@@ -3,7 +3,7 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/expand_box.h"
 #include "toolkit/panel_painters.h"
-#include "workspace/band_container_wnd.h"
+#include "model/band_container.h"
 
 #include <QWidget>
 
@@ -11,12 +11,12 @@ namespace KXDesign {
 
 using namespace KXPlatform;
 
-CDSBandObject::CDSBandObject(CDSObject* owner, CKXDesigner* designer, bool nested)
+CDSBandObject::CDSBandObject(CDSObject* owner, IDesignHost* designer, bool nested)
     : CDSObject(owner, designer), m_nested(nested ? 1 : 0)
 {
 }
 
-IBandContainer* CDSBandObject::GetBandContainer() const { return FindBandContainer(m_designer); }
+IBandContainer* CDSBandObject::GetBandContainer() const { return (m_designer ? m_designer->GetBandContainer() : nullptr); }
 
 void CDSBandObject::SetName(const QString& name)
 {

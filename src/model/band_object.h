@@ -19,7 +19,7 @@ inline constexpr int kTitleTextGap = 8;
 
 class CDSBandObject : public CDSObject {
 public:
-    CDSBandObject(CDSObject* owner, CKXDesigner* designer, bool nested);
+    CDSBandObject(CDSObject* owner, IDesignHost* designer, bool nested);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::BandObject; }

@@ -6,16 +6,36 @@
 #include "model/column_content_cell.h"
 #include "model/column_title.h"
 #include "model/column_title_cell.h"
+#include "model/control.h"
 #include "model/detail_grid.h"
 #include "model/report.h"
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
 namespace {
+
+bool ColumnSpan(CDSObject* object, int32_t* left, int32_t* width)
+{
+    auto* column = dynamic_cast<CDSColumn*>(object);
+    CDSColumnContentCell* cell = column ? column->GetContentCell() : nullptr;
+    if (cell == nullptr)
+        return false;
+    const RECT& rect = cell->GetRect();
+    *left = rect.left;
+    *width = rect.right - rect.left;
+    return true;
+}
+
+float GridLineWidth(CDSReport& report)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(report.DetailGrid());
+    return grid ? grid->GetColLineWidth() : 0.0f;
+}
+
 constexpr UINT kColumnEnglish = 302;
 constexpr UINT kColumnChinese = 23008;
 constexpr const OLECHAR* kNameKey = u"Name";
@@ -49,7 +69,7 @@ void ColumnWidthTicks::Build(double start, double endUnits, int32_t marginStart,
         positions.push_back(TruncTick((double(i) / n - start) * pixelsPerUnit + 0.5));
 }
 
-CDSColumn::CDSColumn(CDSDetailGrid* grid, CKXDesigner* designer)
+CDSColumn::CDSColumn(CDSDetailGrid* grid, IDesignHost* designer)
     : CDSObject(grid, designer), CObjectAttacher(this), m_grid(grid)
 {
     if (const CDSReport* report = GetReport())
@@ -71,7 +91,7 @@ void CDSColumn::CollectAttachmentRecords(std::vector<AttachmentRecord>& records)
 
 KXEngine::IEngineObject* CDSColumn::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (scratch == nullptr)
         return nullptr;
@@ -94,7 +114,7 @@ void CDSColumn::GetObjectPath(ObjectPath& path) const { path = MakePath(PathKind
 void CDSColumn::SetName(const QString& name)
 {
     CDSObject::SetName(name);
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (m_contentCell)
             controller->NotifyChange(kChangeObjectName, m_contentCell);
         if (m_titleCell)
@@ -114,7 +134,7 @@ bool CDSColumn::IsNameUnique(const QString& name) const
 
 void CDSColumn::Select(bool addToSelection)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr)
         return;
@@ -151,7 +171,7 @@ void CDSColumn::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
 
 void CDSColumn::Delete()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller != nullptr) {
         if (CSelectionSet* selection = controller->GetSelectionSet()) {
             if (m_contentCell)
@@ -252,5 +272,7 @@ int32_t CDSColumn::GetColumnOffset() const
     }
     return offset;
 }
+
+ColumnAlignHooks DetailGridColumnAlignHooks() { return {ColumnSpan, GridLineWidth}; }
 
 } // namespace KXDesign

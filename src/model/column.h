@@ -14,6 +14,7 @@ namespace KXDesign {
 class CDSDetailGrid;
 class CDSColumnContentCell;
 class CDSColumnTitleCell;
+struct ColumnAlignHooks;
 
 // The default width of a new column, in pixels.
 inline constexpr int32_t kDefaultColumnWidthPixels = 64;
@@ -37,7 +38,7 @@ struct ColumnWidthTicks {
 class CDSColumn : public CDSObject, public CObjectAttacher {
 public:
     // The width starts at 64 pixels in the report's horizontal scale.
-    CDSColumn(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumn(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSColumn() override;
 
     // CDSObject
@@ -101,5 +102,9 @@ private:
     CDSColumnContentCell* m_contentCell = nullptr;
     CDSColumnTitleCell* m_titleCell = nullptr;
 };
+
+// What column-aligned controls read of the grid: a column's span is its
+// content cell's left edge and width, the line width the grid's ColLineWidth.
+ColumnAlignHooks DetailGridColumnAlignHooks();
 
 } // namespace KXDesign

@@ -8,7 +8,7 @@
 #include "model/text_box.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/text_layout.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -20,7 +20,7 @@ constexpr int kSelectionFrameWidth = 7;
 constexpr OLE_COLOR kDefaultForeColor = 0x80000008;
 } // namespace
 
-CDSColumnCellBase::CDSColumnCellBase(CDSObject* row, CKXDesigner* designer, OLE_COLOR backColor)
+CDSColumnCellBase::CDSColumnCellBase(CDSObject* row, IDesignHost* designer, OLE_COLOR backColor)
     : CDSBandCell(row, designer, backColor)
 {
 }

@@ -16,7 +16,7 @@ inline constexpr int32_t kInnerControlTextAlign = 33; // middle left
 
 class CDSColumnCellBase : public CDSBandCell {
 public:
-    CDSColumnCellBase(CDSObject* row, CKXDesigner* designer, OLE_COLOR backColor);
+    CDSColumnCellBase(CDSObject* row, IDesignHost* designer, OLE_COLOR backColor);
 
     // CDSObject. A leaf or content cell shows its column's name.
     ClassTypeCode GetTypeId() const override { return TypeCode::ColumnCellBase; }

@@ -9,7 +9,7 @@
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
 #include "toolkit/text_layout.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <QTreeWidgetItem>
 
@@ -122,7 +122,7 @@ ComPtr<KXEngine::IEngineObject> FindEngineColumn(KXEngine::IEngineObject* engine
     return {};
 }
 
-CDSColumnContent::CDSColumnContent(CDSDetailGrid* grid, CKXDesigner* designer)
+CDSColumnContent::CDSColumnContent(CDSDetailGrid* grid, IDesignHost* designer)
     : CDSDetailChildSectionBase(grid, designer), m_alternatingBackColor(GridBackColor(grid)),
       m_backColor(GridBackColor(grid))
 {
@@ -136,7 +136,7 @@ void CDSColumnContent::SetPreviousRowColor(OLE_COLOR color) { g_previousRowColor
 
 KXEngine::IEngineObject* CDSColumnContent::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> grid, row;
     if (!(grid = EngineDetailGridOf(scratch)) ||
@@ -168,7 +168,7 @@ void CDSColumnContent::AddChildrenToObjectList()
 
 void CDSColumnContent::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectColumnContent(this);
 }
@@ -305,7 +305,7 @@ void CDSColumnContent::LoadFromEngine(KXEngine::IEngineObject* engine, bool full
         m_cursor = value;
     if (!full || m_grid == nullptr)
         return;
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         for (const auto& cell : m_cells)
             controller->ForgetObject(cell.get());
     for (int i = 0; i < m_grid->GetColumnCount(); ++i)

@@ -21,7 +21,7 @@ ComPtr<KXEngine::IEngineObject> FindEngineColumn(KXEngine::IEngineObject* engine
 class CDSColumnContent : public CDSDetailChildSectionBase {
 public:
     // The colours start as the grid's back colour.
-    CDSColumnContent(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumnContent(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSColumnContent() override;
 
     // CDSObject
@@ -34,6 +34,8 @@ public:
     void AddChildrenToExplorer(QTreeWidgetItem* item) override;
     void AddChildrenToObjectList() override;
     void Select(bool addToSelection) override;
+    // The row goes only with its grid.
+    CDSObject* GetDeleteTarget() override { return nullptr; }
     void Delete() override {}
     IFont* GetFont() const override;
     void SetFont(IFont* font) override;

@@ -9,7 +9,7 @@
 #include "model/object_link.h"
 #include "model/selection_set.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ constexpr UINT kChineseName = 23009;
 
 OLE_COLOR RowBackColor(const CDSColumnContent* row) { return row ? row->BackColor() : OLE_COLOR(0x80000005); }
 
-ComPtr<KXEngine::IEngineObject> AddScratchColumn(CDesignController* controller)
+ComPtr<KXEngine::IEngineObject> AddScratchColumn(IDesignHost* controller)
 {
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> grid;
@@ -36,7 +36,7 @@ ComPtr<KXEngine::IEngineObject> AddScratchColumn(CDesignController* controller)
 }
 } // namespace
 
-CDSColumnContentCell::CDSColumnContentCell(CDSColumnContent* row, CDSColumn* column, CKXDesigner* designer)
+CDSColumnContentCell::CDSColumnContentCell(CDSColumnContent* row, CDSColumn* column, IDesignHost* designer)
     : CDSColumnCellBase(row, designer, RowBackColor(row)), m_column(column)
 {
     if (m_column)
@@ -74,7 +74,7 @@ QString CDSColumnContentCell::GetTypeNameLocal() const { return KXReuse::GetResS
 
 void CDSColumnContentCell::Select(bool addToSelection)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr)
         return;

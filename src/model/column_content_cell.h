@@ -10,7 +10,7 @@ class CDSColumnContent;
 class CDSColumnContentCell : public CDSColumnCellBase {
 public:
     // Stores itself as the column's content cell; the back colour starts as the row's.
-    CDSColumnContentCell(CDSColumnContent* row, CDSColumn* column, CKXDesigner* designer);
+    CDSColumnContentCell(CDSColumnContent* row, CDSColumn* column, IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::ColumnContentCell; }

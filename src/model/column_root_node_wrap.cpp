@@ -11,7 +11,7 @@ constexpr UINT kColumnsEnglish = 318;
 constexpr UINT kColumnsChinese = 23016;
 } // namespace
 
-CDSColumnRootNodeWrap::CDSColumnRootNodeWrap(CDSDetailGrid* grid, CKXDesigner* designer) : CDSObject(grid, designer)
+CDSColumnRootNodeWrap::CDSColumnRootNodeWrap(CDSDetailGrid* grid, IDesignHost* designer) : CDSObject(grid, designer)
 {
 }
 

@@ -10,7 +10,7 @@ class CDSDetailGrid;
 
 class CDSColumnRootNodeWrap : public CDSObject {
 public:
-    CDSColumnRootNodeWrap(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumnRootNodeWrap(CDSDetailGrid* grid, IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::Object; }

@@ -8,9 +8,8 @@
 #include "model/selection_set.h"
 #include "toolkit/resource_strings.h"
 #include "toolkit/text_layout.h"
-#include "workspace/band_container_wnd.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/band_container.h"
+#include "model/design_host.h"
 
 #include <QTreeWidgetItem>
 
@@ -96,7 +95,7 @@ const bool kPathsRegistered = [] {
 }();
 } // namespace
 
-CDSColumnTitle::CDSColumnTitle(CDSDetailGrid* grid, CKXDesigner* designer)
+CDSColumnTitle::CDSColumnTitle(CDSDetailGrid* grid, IDesignHost* designer)
     : CDSDetailChildSectionBase(grid, designer), m_backColor(GridBackColor(grid))
 {
     SetInitialHeightPixels(kGridRowInitialHeight);
@@ -112,7 +111,7 @@ int32_t CDSColumnTitle::PreviousRepeatStyle() { return g_previousRepeatStyle; }
 
 KXEngine::IEngineObject* CDSColumnTitle::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> grid, row;
     if (!(grid = EngineDetailGridOf(scratch)) ||
@@ -151,7 +150,7 @@ void CDSColumnTitle::AddChildrenToObjectList()
 
 void CDSColumnTitle::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectColumnTitle(this);
 }
@@ -186,7 +185,7 @@ CDSColumnTitleCell* CDSColumnTitle::AddTitleCell(CDSColumnTitleCell* parent, CDS
 
 void CDSColumnTitle::DestroyTitleCell(CDSColumnTitleCell* cell)
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (cell->GetSelectionState() != kNotSelected)
             if (CSelectionSet* selection = controller->GetSelectionSet())
                 selection->Deselect(cell);
@@ -257,7 +256,7 @@ CDSColumnTitleCell* CDSColumnTitle::AddTitleGroupCell()
     if (cell->IsFreeCell())
         cell->SetFreeCell(false);
     cell->SetText(name);
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, this);
     if (m_designer) {
         m_designer->SetDirty(true);
@@ -285,7 +284,7 @@ void CDSColumnTitle::DeleteTitleCell(CDSColumnTitleCell* cell, bool relayout)
     if (CDSColumn* column = cell->GetOwnColumn(); column && column->GetTitleCell() == cell)
         column->SetTitleCell(nullptr);
     DestroyTitleCell(cell);
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, this);
     if (relayout && m_grid)
         m_grid->RelayoutTitle();
@@ -440,7 +439,7 @@ void CDSColumnTitle::LoadFromEngine(KXEngine::IEngineObject* engine, bool full)
     if (!full || m_grid == nullptr)
         return;
     m_topCells.clear();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         for (const auto& cell : m_cells)
             controller->ForgetObject(cell.get());
     for (int i = 0; i < m_grid->GetColumnCount(); ++i)

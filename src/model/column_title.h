@@ -26,7 +26,7 @@ public:
     using CellList = std::vector<CDSColumnTitleCell*>;
 
     // The back colour starts as the grid's.
-    CDSColumnTitle(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSColumnTitle(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSColumnTitle() override;
 
     // CDSObject
@@ -39,6 +39,8 @@ public:
     void AddChildrenToExplorer(QTreeWidgetItem* item) override;
     void AddChildrenToObjectList() override;
     void Select(bool addToSelection) override;
+    // The row goes only with its grid.
+    CDSObject* GetDeleteTarget() override { return nullptr; }
     void Delete() override {}
     IFont* GetFont() const override;
     void SetFont(IFont* font) override;

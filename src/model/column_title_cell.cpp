@@ -9,7 +9,7 @@
 #include "model/selection_set.h"
 #include "model/text_box.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include "editing/detail_grid_memento.h"
 #include "editing/undo_manager.h"
@@ -32,7 +32,7 @@ QString ClassNameOf(KXEngine::IEngineObject* object)
 } // namespace
 
 CDSColumnTitleCell::CDSColumnTitleCell(CDSColumnTitle* row, CDSColumnTitleCell* parent, CDSColumn* column, bool group,
-                                       CKXDesigner* designer)
+                                       IDesignHost* designer)
     : CDSColumnCellBase(row, designer, RowBackColor(row)), m_group(group), m_column(group ? nullptr : column),
       m_parent(parent)
 {
@@ -44,7 +44,7 @@ CDSColumnTitle* CDSColumnTitleCell::GetRow() const { return dynamic_cast<CDSColu
 
 KXEngine::IEngineObject* CDSColumnTitleCell::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> grid, row, cell;
     ComPtr<KXEngine::IEngineCollection> cells;
@@ -106,7 +106,7 @@ void CDSColumnTitleCell::Delete()
     CDSDetailGrid* grid = GetGrid();
     if (row == nullptr)
         return;
-    if (CDesignController* controller = GetController(); controller && grid) {
+    if (IDesignHost* controller = GetController(); controller && grid) {
         if (KXUndoRedo::CUndoManager* undo = controller->GetUndoManager())
             undo->Push(std::make_unique<KXUndoRedo::CDetailGridMemento>(grid));
     }
@@ -115,7 +115,7 @@ void CDSColumnTitleCell::Delete()
 
 void CDSColumnTitleCell::Select(bool addToSelection)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr)
         return;

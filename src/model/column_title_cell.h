@@ -16,7 +16,7 @@ public:
     // For a leaf, stores itself as the column's title cell; the back colour
     // starts as the row's.
     CDSColumnTitleCell(CDSColumnTitle* row, CDSColumnTitleCell* parent, CDSColumn* column, bool group,
-                       CKXDesigner* designer);
+                       IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::ColumnTitleCell; }

@@ -8,8 +8,7 @@
 #include "platform/win/cursors.h"
 #include "toolkit/dc_device.h"
 #include "toolkit/kx_exception.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <QWidget>
 
@@ -122,7 +121,7 @@ double CDSControl::ScaleY() const
 
 KXEngine::IEngineObject* CDSControl::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (scratch == nullptr)
         return nullptr;
@@ -158,7 +157,7 @@ void CDSControl::GetObjectPath(ObjectPath& path) const
 
 void CDSControl::Select(bool addToSelection)
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectControl(this, addToSelection);
     }
@@ -167,7 +166,7 @@ void CDSControl::Select(bool addToSelection)
 void CDSControl::Refresh()
 {
     InvalidateArea();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, m_cell->GetControlsNode());
 }
 
@@ -316,7 +315,7 @@ void CDSControl::AttachColumnLink(CSingleLink& link, const QString& name)
         return;
     if (IsColumnAligned())
         AlignToColumns();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangePropertyList, this);
 }
 
@@ -332,7 +331,7 @@ int CDSControl::HandleCursorId(int handle)
 
 RECT CDSControl::DragRect(int handle)
 {
-    const CDesignController* controller = GetController();
+    const IDesignHost* controller = GetController();
     if (controller == nullptr)
         return GetBoundsRect();
     const POINT press = controller->GetPressPoint();
@@ -596,7 +595,7 @@ void CDSControl::FinishGeometryChange(const RECT& before)
     m_cell->RearrangeControls(0, 0);
     const RECT after = GetBoundsRect();
     if (!EqualRect(&arranged, &after)) {
-        if (CDesignController* controller = GetController())
+        if (IDesignHost* controller = GetController())
             controller->NotifyChange(kChangePropertyValues, nullptr);
     }
 }
@@ -617,7 +616,7 @@ void CDSControl::OnGeometryChanged()
     m_cell->RearrangeControls(0, 0);
     const RECT after = GetBoundsRect();
     if (!EqualRect(&before, &after)) {
-        if (CDesignController* controller = GetController())
+        if (IDesignHost* controller = GetController())
             controller->NotifyChange(kChangePropertyValues, nullptr);
     }
 }

@@ -6,7 +6,7 @@
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <algorithm>
 
@@ -37,7 +37,7 @@ int32_t KindOfLink(int link)
 
 } // namespace
 
-CDSCrossTab::CDSCrossTab(CDSObject* owner, CKXDesigner* designer)
+CDSCrossTab::CDSCrossTab(CDSObject* owner, IDesignHost* designer)
     : CDSObject(owner, designer), CObjectAttachee(kReferrerCrossTab, this), m_report(RootReportOf(owner)),
       m_percentFormat(u"0.##%"), m_beginDate(this), m_endDate(this), m_hCrossFields(m_report, this, false),
       m_vCrossFields(m_report, this, false), m_hPercentColumns(m_report, this), m_vPercentColumns(m_report, this),
@@ -49,7 +49,7 @@ CDSCrossTab::~CDSCrossTab() { DetachAll(); }
 
 KXEngine::IEngineObject* CDSCrossTab::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(scratch);
     if (!grid)
@@ -70,7 +70,7 @@ QString CDSCrossTab::GetTypeNameLocal() const { return KXReuse::GetResString(kCr
 
 void CDSCrossTab::Select(bool)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr)
         selection->SelectCrossTab(this);
 }

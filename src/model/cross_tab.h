@@ -30,7 +30,7 @@ public:
                 TotalHPercentColumnsLink, TotalVPercentColumnsLink, BeginDateLink, EndDateLink, LinkCount };
 
     // owner: the detail grid.
-    CDSCrossTab(CDSObject* owner, CKXDesigner* designer);
+    CDSCrossTab(CDSObject* owner, IDesignHost* designer);
     ~CDSCrossTab() override;
 
     // CDSObject

@@ -6,12 +6,11 @@
 #include "model/column_content.h"
 #include "model/column_content_cell.h"
 #include "model/column_title.h"
-#include "editing/column_width_memento.h"
+#include "editing/structure_actions.h"
 #include "editing/undo_manager.h"
 #include "platform/win/cursors.h"
 #include "platform/win/feedback_overlay.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 #include "model/detail_grid.h"
 #include "model/report.h"
 #include "platform/gdi/gdi.h"
@@ -20,12 +19,12 @@
 
 namespace KXDesign {
 
-CDSDetailChildSectionBase::CDSDetailChildSectionBase(CDSDetailGrid* grid, CKXDesigner* designer)
+CDSDetailChildSectionBase::CDSDetailChildSectionBase(CDSDetailGrid* grid, IDesignHost* designer)
     : CDSSection(grid, designer, true), m_grid(grid)
 {
 }
 
-CDSDetailChildSectionBase::CDSDetailChildSectionBase(CDSObject* owner, CDSDetailGrid* grid, CKXDesigner* designer)
+CDSDetailChildSectionBase::CDSDetailChildSectionBase(CDSObject* owner, CDSDetailGrid* grid, IDesignHost* designer)
     : CDSSection(owner, designer, true), m_grid(grid)
 {
 }
@@ -290,12 +289,9 @@ void CDSDetailChildSectionBase::OnButtonUp(int button, UINT keyFlags, int x, int
         ReleaseCapture();
     if (column == nullptr || widthPixels < 0)
         return;
-    ObjectPath path;
-    column->GetObjectPath(path);
-    if (CDesignController* controller = GetController())
-        controller->GetUndoManager()->Push(
-            std::make_unique<KXUndoRedo::CColumnWidthMemento>(path, column->GetWidthPixels()));
-    column->SetWidthPixels(widthPixels);
+    if (widthPixels == column->GetWidthPixels())
+        return;
+    KXUndoRedo::SetColumnWidthWithUndo(column, widthPixels);
     if (m_designer) {
         m_designer->SetDirty(true);
         m_designer->SetPreviewStale(true);

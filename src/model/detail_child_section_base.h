@@ -15,9 +15,9 @@ inline constexpr int kColumnBorderGrip = 2;
 
 class CDSDetailChildSectionBase : public CDSSection {
 public:
-    CDSDetailChildSectionBase(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSDetailChildSectionBase(CDSDetailGrid* grid, IDesignHost* designer);
     // A section owned by another object of the grid (a group's sections).
-    CDSDetailChildSectionBase(CDSObject* owner, CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSDetailChildSectionBase(CDSObject* owner, CDSDetailGrid* grid, IDesignHost* designer);
 
     // CDSBandObject
     int GetTitleHeight() const override;

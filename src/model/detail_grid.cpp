@@ -20,9 +20,8 @@
 #include "toolkit/message_box.h"
 #include "toolkit/resource_strings.h"
 #include "toolkit/text_layout.h"
-#include "workspace/band_container_wnd.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/band_container.h"
+#include "model/design_host.h"
 
 #include "kx/designer_enums.h"
 
@@ -132,7 +131,7 @@ ComPtr<KXEngine::IEngineObject> EngineDetailGridOf(KXEngine::IEngineReport* repo
 
 // ---- construction
 
-CDSDetailGrid::CDSDetailGrid(CDSObject* owner, CKXDesigner* designer)
+CDSDetailGrid::CDSDetailGrid(CDSObject* owner, IDesignHost* designer)
     : CDSBandObject(owner, designer, false), m_backColor(0x80000005), m_columnFolder(this, designer),
       m_groupFolder(this, designer)
 {
@@ -184,7 +183,7 @@ void CDSDetailGrid::CollectAttachmentRecords(std::vector<AttachmentRecord>& reco
 
 KXEngine::IEngineObject* CDSDetailGrid::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (scratch == nullptr)
         return nullptr;
@@ -231,7 +230,7 @@ QString CDSDetailGrid::GetTypeNameLocal() const { return KXReuse::GetResString(k
 
 void CDSDetailGrid::Select(bool addToSelection)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr)
         return;
@@ -640,7 +639,7 @@ int CDSDetailGrid::EnsureCellColumnVisible(CDSColumn* column)
         }
     }
     // The band container's go-to-column makes it current and shows it in the toolbar.
-    IBandContainer* container = FindBandContainer(m_designer);
+    IBandContainer* container = (m_designer ? m_designer->GetBandContainer() : nullptr);
     if (container == nullptr || !container->GoToColumn(current))
         SetCurrentColumn(current);
     return m_currentColumn;
@@ -842,7 +841,7 @@ void CDSDetailGrid::DeleteGroup(CDSGroup* group)
     CDSReport* report = GetReport();
     if (report)
         report->BeginLayoutChange();
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         controller->ForgetObject(group->GetHeader());
         controller->ForgetObject(group->GetFooter());
         controller->ForgetObject(group);
@@ -879,7 +878,7 @@ void CDSDetailGrid::MarkDirty()
 
 void CDSDetailGrid::NotifyChildren(CDSObject* object)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, object);
 }
 

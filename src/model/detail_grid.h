@@ -54,7 +54,7 @@ ComPtr<KXEngine::IEngineObject> EngineDetailGridOf(KXEngine::IEngineReport* repo
 
 class CDSDetailGrid : public CDSBandObject {
 public:
-    CDSDetailGrid(CDSObject* owner, CKXDesigner* designer);
+    CDSDetailGrid(CDSObject* owner, IDesignHost* designer);
     ~CDSDetailGrid() override;
 
     // CDSObject

@@ -6,7 +6,7 @@
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -29,7 +29,7 @@ void ReadText(KXEngine::IEngineObject* engine, const OLECHAR* key, CComBSTR& mem
 }
 } // namespace
 
-CDSField::CDSField(CDSObject* owner, CKXDesigner* designer) : CDSObject(owner, designer), CObjectAttacher(this) {}
+CDSField::CDSField(CDSObject* owner, IDesignHost* designer) : CDSObject(owner, designer), CObjectAttacher(this) {}
 
 CDSField::~CDSField() { NotifyGone(); }
 
@@ -42,7 +42,7 @@ void CDSField::CollectAttachmentRecords(std::vector<AttachmentRecord>& records)
 
 KXEngine::IEngineObject* CDSField::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     // The scratch report gets a grid when it has none.
     ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(scratch);
@@ -79,7 +79,7 @@ bool CDSField::IsNameUnique(const QString& name) const
 
 void CDSField::Select(bool addToSelection)
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectField(this, addToSelection);
     }

@@ -25,7 +25,7 @@ inline constexpr uint32_t kMaxFieldLength = 9999999;
 class CDSField : public CDSObject, public CObjectAttacher {
 public:
     // owner: the recordset that lists the field.
-    CDSField(CDSObject* owner, CKXDesigner* designer);
+    CDSField(CDSObject* owner, IDesignHost* designer);
     ~CDSField() override;
 
     // CDSObject

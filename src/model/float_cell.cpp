@@ -4,7 +4,7 @@
 
 namespace KXDesign {
 
-CDSFloatCell::CDSFloatCell(CDSObject* section, CKXDesigner* designer)
+CDSFloatCell::CDSFloatCell(CDSObject* section, IDesignHost* designer)
     : CDSBandCell(section, designer, kFloatCellBackColor)
 {
 }

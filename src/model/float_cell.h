@@ -9,7 +9,7 @@ inline constexpr OLE_COLOR kFloatCellBackColor = 0xFFFFFF;
 
 class CDSFloatCell : public CDSBandCell {
 public:
-    CDSFloatCell(CDSObject* section, CKXDesigner* designer);
+    CDSFloatCell(CDSObject* section, IDesignHost* designer);
 
     // CDSObject
     QString GetName() const override;

@@ -3,8 +3,8 @@
 #include "model/kept_object.h"
 #include "model/report.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/band_container_wnd.h"
-#include "workspace/kx_designer.h"
+#include "model/band_container.h"
+#include "model/design_host.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ constexpr UINT kEnglishName = 532;
 constexpr UINT kChineseName = 23038;
 } // namespace
 
-CDSFloatSection::CDSFloatSection(CDSObject* owner, CKXDesigner* designer) : CDSSection(owner, designer, false)
+CDSFloatSection::CDSFloatSection(CDSObject* owner, IDesignHost* designer) : CDSSection(owner, designer, false)
 {
     AddCell(std::make_unique<CDSFloatCell>(this, designer));
     SetInitialHeightPixels(0);

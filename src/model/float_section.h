@@ -12,7 +12,7 @@ namespace KXDesign {
 
 class CDSFloatSection : public CDSSection {
 public:
-    CDSFloatSection(CDSObject* owner, CKXDesigner* designer);
+    CDSFloatSection(CDSObject* owner, IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::FloatSection; }

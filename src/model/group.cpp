@@ -10,8 +10,8 @@
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/band_container_wnd.h"
-#include "workspace/design_controller.h"
+#include "model/band_container.h"
+#include "model/design_host.h"
 
 #include <exception>
 
@@ -72,7 +72,7 @@ void ReadText(KXEngine::IEngineObject* engine, const OLECHAR* key, CComBSTR& mem
 
 } // namespace
 
-CDSGroup::CDSGroup(CDSDetailGrid* grid, CKXDesigner* designer)
+CDSGroup::CDSGroup(CDSDetailGrid* grid, IDesignHost* designer)
     : CDSObject(grid, designer), CObjectAttachee(kReferrerGroup, this),
       m_byFields(RootReportOf(grid) ? RootReportOf(grid) : (grid ? grid->GetReport() : nullptr), this, false)
 {
@@ -100,7 +100,7 @@ int CDSGroup::GetIndex() const
 
 KXEngine::IEngineObject* CDSGroup::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(scratch);
     ComPtr<KXEngine::IEngineCollection> groups;
@@ -132,11 +132,11 @@ void CDSGroup::SetName(const QString& name)
 {
     CDSObject::SetName(name);
     // The sections show the group's name.
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         controller->NotifyChange(kChangeObjectName, m_header.get());
         controller->NotifyChange(kChangeObjectName, m_footer.get());
     }
-    if (IBandContainer* container = FindBandContainer(m_designer))
+    if (IBandContainer* container = (m_designer ? m_designer->GetBandContainer() : nullptr))
         container->InvalidateContainer(true);
 }
 
@@ -146,7 +146,7 @@ QString CDSGroup::GetTypeNameLocal() const { return KXReuse::GetResString(kChine
 
 void CDSGroup::Select(bool addToSelection)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr)
         selection->SelectGroup(this, addToSelection);
 }
@@ -166,7 +166,7 @@ void CDSGroup::SetPageGroup(bool on)
         return;
     m_pageGroup = value;
     m_header->update();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangePropertyList, this);
 }
 

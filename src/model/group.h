@@ -18,7 +18,7 @@ class CDSGroupFooter;
 class CDSGroup : public CDSObject, public CObjectAttachee {
 public:
     // owner: the detail grid. Creates the header and the footer.
-    CDSGroup(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSGroup(CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSGroup() override;
 
     // CDSObject

@@ -11,7 +11,7 @@ constexpr UINT kEnglishName = 310;
 constexpr UINT kChineseName = 23012;
 } // namespace
 
-CDSGroupFooter::CDSGroupFooter(CDSGroup* group, CDSDetailGrid* grid, CKXDesigner* designer)
+CDSGroupFooter::CDSGroupFooter(CDSGroup* group, CDSDetailGrid* grid, IDesignHost* designer)
     : CDSGroupSection(group, grid, designer)
 {
     AddCell(std::make_unique<CDSGroupFooterCell>(this, designer));

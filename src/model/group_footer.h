@@ -6,7 +6,7 @@ namespace KXDesign {
 
 class CDSGroupFooter : public CDSGroupSection {
 public:
-    CDSGroupFooter(CDSGroup* group, CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSGroupFooter(CDSGroup* group, CDSDetailGrid* grid, IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::GroupFooter; }

@@ -4,7 +4,7 @@
 
 namespace KXDesign {
 
-CDSGroupFooterCell::CDSGroupFooterCell(CDSGroupFooter* footer, CKXDesigner* designer)
+CDSGroupFooterCell::CDSGroupFooterCell(CDSGroupFooter* footer, IDesignHost* designer)
     : CDSGroupSectionCell(footer, designer)
 {
 }

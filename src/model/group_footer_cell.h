@@ -8,7 +8,7 @@ class CDSGroupFooter;
 
 class CDSGroupFooterCell : public CDSGroupSectionCell {
 public:
-    CDSGroupFooterCell(CDSGroupFooter* footer, CKXDesigner* designer);
+    CDSGroupFooterCell(CDSGroupFooter* footer, IDesignHost* designer);
 
     // CDSBandCell
     int32_t GetControlPathKind() const override { return PathKind::GroupFooterControl; }

@@ -6,7 +6,7 @@
 #include "model/group_header_cell.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ constexpr UINT kEnglishName = 308;
 constexpr UINT kChineseName = 23011;
 } // namespace
 
-CDSGroupHeader::CDSGroupHeader(CDSGroup* group, CDSDetailGrid* grid, CKXDesigner* designer)
+CDSGroupHeader::CDSGroupHeader(CDSGroup* group, CDSDetailGrid* grid, IDesignHost* designer)
     : CDSGroupSection(group, grid, designer), CObjectAttachee(kReferrerGroupHeader, this)
 {
     AddCell(std::make_unique<CDSGroupHeaderCell>(this, designer));
@@ -49,7 +49,7 @@ void CDSGroupHeader::SetOccupyColumn(bool on)
     if (value == m_occupyColumn)
         return;
     m_occupyColumn = value;
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangePropertyList, this);
     update();
 }

@@ -11,7 +11,7 @@ class CDSColumn;
 
 class CDSGroupHeader : public CDSGroupSection, public CObjectAttachee {
 public:
-    CDSGroupHeader(CDSGroup* group, CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSGroupHeader(CDSGroup* group, CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSGroupHeader() override;
 
     // CDSObject

@@ -7,7 +7,7 @@
 #include "model/group_header.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/dc_device.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-CDSGroupHeaderCell::CDSGroupHeaderCell(CDSGroupHeader* header, CKXDesigner* designer)
+CDSGroupHeaderCell::CDSGroupHeaderCell(CDSGroupHeader* header, IDesignHost* designer)
     : CDSGroupSectionCell(header, designer)
 {
 }

@@ -10,7 +10,7 @@ class CDSGroupHeader;
 
 class CDSGroupHeaderCell : public CDSGroupSectionCell {
 public:
-    CDSGroupHeaderCell(CDSGroupHeader* header, CKXDesigner* designer);
+    CDSGroupHeaderCell(CDSGroupHeader* header, IDesignHost* designer);
 
     // CDSBandCell
     void Paint() override;

@@ -11,7 +11,7 @@ constexpr UINT kGroupsEnglish = 320;
 constexpr UINT kGroupsChinese = 23017;
 } // namespace
 
-CDSGroupRootNodeWrap::CDSGroupRootNodeWrap(CDSDetailGrid* grid, CKXDesigner* designer) : CDSObject(grid, designer)
+CDSGroupRootNodeWrap::CDSGroupRootNodeWrap(CDSDetailGrid* grid, IDesignHost* designer) : CDSObject(grid, designer)
 {
 }
 

@@ -10,7 +10,7 @@ class CDSDetailGrid;
 
 class CDSGroupRootNodeWrap : public CDSObject {
 public:
-    CDSGroupRootNodeWrap(CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSGroupRootNodeWrap(CDSDetailGrid* grid, IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::Object; }

@@ -7,7 +7,7 @@
 #include "model/group_section_cell.h"
 #include "model/report.h"
 #include "model/selection_set.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -52,7 +52,7 @@ int32_t StateNotOccupyColumn(const std::vector<CDSObject*>& selected)
     return AnyInPageGroup(selected) || AnyHeaderWithOccupy(selected, true) ? kStateReadOnly : kStateEditable;
 }
 
-CDSGroupSection::CDSGroupSection(CDSGroup* group, CDSDetailGrid* grid, CKXDesigner* designer)
+CDSGroupSection::CDSGroupSection(CDSGroup* group, CDSDetailGrid* grid, IDesignHost* designer)
     : CDSDetailChildSectionBase(group, grid, designer)
 {
     SetInitialHeightPixels(kGroupSectionInitialHeight);
@@ -117,7 +117,7 @@ KXEngine::IEngineObject* CDSGroupSection::CreateGroupChildEngineObject(const OLE
 
 void CDSGroupSection::SelectAs(bool header)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr)
         return;

@@ -26,7 +26,7 @@ int32_t StateNotOccupyColumn(const std::vector<CDSObject*>& selected);
 class CDSGroupSection : public CDSDetailChildSectionBase {
 public:
     // owner: the group; grid: the group's grid.
-    CDSGroupSection(CDSGroup* group, CDSDetailGrid* grid, CKXDesigner* designer);
+    CDSGroupSection(CDSGroup* group, CDSDetailGrid* grid, IDesignHost* designer);
     ~CDSGroupSection() override;
 
     // CDSObject

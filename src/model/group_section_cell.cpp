@@ -14,7 +14,7 @@ OLE_COLOR GridBackColor(const CDSGroupSection* section)
 }
 } // namespace
 
-CDSGroupSectionCell::CDSGroupSectionCell(CDSGroupSection* section, CKXDesigner* designer)
+CDSGroupSectionCell::CDSGroupSectionCell(CDSGroupSection* section, IDesignHost* designer)
     : CDSBandCell(section, designer, GridBackColor(section))
 {
 }

@@ -11,7 +11,7 @@ class CDSGroupSection;
 class CDSGroupSectionCell : public CDSBandCell {
 public:
     // The back colour starts as the grid's.
-    CDSGroupSectionCell(CDSGroupSection* section, CKXDesigner* designer);
+    CDSGroupSectionCell(CDSGroupSection* section, IDesignHost* designer);
 
     // CDSObject
     QString GetName() const override;

@@ -1,7 +1,7 @@
 #include "model/image_list.h"
 
 #include "model/report.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -10,13 +10,13 @@ constexpr const OLECHAR* kImagesKey = u"Images";
 constexpr const OLECHAR* kPictureKey = u"Picture";
 } // namespace
 
-CDSImageList::CDSImageList(CDSObject* owner, CKXDesigner* designer) : CDSObject(owner, designer) {}
+CDSImageList::CDSImageList(CDSObject* owner, IDesignHost* designer) : CDSObject(owner, designer) {}
 
 CDSImageList::~CDSImageList() = default;
 
 KXEngine::IEngineObject* CDSImageList::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineObject> list;
     if (scratch == nullptr || FAILED(scratch->GetChild(u"ImageList", list.GetAddressOf())))

@@ -12,7 +12,7 @@ namespace KXDesign {
 class CDSImageList : public CDSObject {
 public:
     // owner: the report.
-    CDSImageList(CDSObject* owner, CKXDesigner* designer);
+    CDSImageList(CDSObject* owner, IDesignHost* designer);
     ~CDSImageList() override;
 
     // CDSObject

@@ -2,7 +2,7 @@
 
 #include "model/report.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include "kx/com/task_memory.h"
 
@@ -76,7 +76,7 @@ QString EngineClassName(KXEngine::IEngineObject* engine)
     return name.ToQString();
 }
 
-CDSKeptObject::CDSKeptObject(CDSObject* owner, CKXDesigner* designer, ClassTypeCode typeCode, int32_t pathKind,
+CDSKeptObject::CDSKeptObject(CDSObject* owner, IDesignHost* designer, ClassTypeCode typeCode, int32_t pathKind,
                              QString engineClass, UINT englishId, UINT chineseId)
     : CDSObject(owner, designer), m_typeCode(typeCode), m_pathKind(pathKind), m_engineClass(std::move(engineClass)),
       m_englishId(englishId), m_chineseId(chineseId)
@@ -85,7 +85,7 @@ CDSKeptObject::CDSKeptObject(CDSObject* owner, CKXDesigner* designer, ClassTypeC
 
 KXEngine::IEngineObject* CDSKeptObject::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (scratch == nullptr)
         return nullptr;

@@ -21,7 +21,7 @@ QString EngineClassName(KXEngine::IEngineObject* engine);
 class CDSKeptObject : public CDSObject {
 public:
     // engineClass: the class of the engine object a new one saves into.
-    CDSKeptObject(CDSObject* owner, CKXDesigner* designer, ClassTypeCode typeCode, int32_t pathKind,
+    CDSKeptObject(CDSObject* owner, IDesignHost* designer, ClassTypeCode typeCode, int32_t pathKind,
                   QString engineClass, UINT englishId, UINT chineseId);
 
     ClassTypeCode GetTypeId() const override { return m_typeCode; }

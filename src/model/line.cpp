@@ -7,8 +7,7 @@
 #include "platform/win/cursors.h"
 #include "toolkit/dc_device.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,7 +183,7 @@ void CDSLine::SetY2Pixels(int32_t value) { SetCoordinatePixels(Axis::Y, false, v
 
 POINT CDSLine::DragOffset() const
 {
-    const CDesignController* controller = GetController();
+    const IDesignHost* controller = GetController();
     if (controller == nullptr)
         return POINT{0, 0};
     const POINT press = controller->GetPressPoint();

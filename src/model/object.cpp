@@ -3,8 +3,7 @@
 #include "model/report.h"
 #include "platform/win/message_box.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "editing/delete_memento.h"
 #include "editing/property_memento.h"
@@ -22,11 +21,11 @@ constexpr UINT kMsgCaption = 29024;
 constexpr const OLECHAR* kTagKey = u"Tag";
 } // namespace
 
-CDSObject::CDSObject(CDSObject* owner, CKXDesigner* designer) : m_owner(owner), m_designer(designer) {}
+CDSObject::CDSObject(CDSObject* owner, IDesignHost* designer) : m_owner(owner), m_designer(designer) {}
 
 CDSObject::~CDSObject()
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->Deselect(this);
         controller->ForgetObject(this);
@@ -47,7 +46,7 @@ void CDSObject::SetName(const QString& name)
 {
     SetNameBstr(name);
     // Also for an equal text, so that every view of the name refreshes.
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeObjectName, this);
 }
 
@@ -108,7 +107,7 @@ void CDSObject::OnMetricsChanged() {}
 
 void CDSObject::NotifyAppearanceChanged()
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangePropertyList, nullptr);
 }
 
@@ -116,7 +115,6 @@ void CDSObject::ReapplyName() { SetName(GetName()); }
 void CDSObject::Invalidate() {}
 
 CDSReport* CDSObject::GetReport() const { return m_designer ? m_designer->GetReport() : nullptr; }
-CDesignController* CDSObject::GetController() const { return m_designer ? m_designer->GetController() : nullptr; }
 
 void CDSObject::SetSelectionState(int32_t state)
 {
@@ -139,7 +137,7 @@ bool CDSObject::Serialize(bool full, BYTE** buffer, LONG* byteSize)
 {
     *buffer = nullptr;
     *byteSize = 0;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     KXEngine::IEngineObject* engine = CreateEngineObject();
     if (scratch == nullptr || engine == nullptr)
@@ -152,7 +150,7 @@ bool CDSObject::Serialize(bool full, BYTE** buffer, LONG* byteSize)
 
 void CDSObject::RecordPropertyChange(PropertyRefreshKind kind)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller == nullptr || controller->GetUndoManager() == nullptr)
         return;
     // The record is made before anything changes: a failure leaves the property as it was.
@@ -163,7 +161,7 @@ void CDSObject::RecordPropertyChange(PropertyRefreshKind kind)
 void CDSObject::RestoreAfterPropertyUndo(PropertyRefreshKind kind)
 {
     // A rebuild destroys this object: take what the notification needs first.
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     switch (kind) {
     case kRefreshLayout:
         OnLayoutChanged();
@@ -188,7 +186,7 @@ void CDSObject::RestoreAfterPropertyUndo(PropertyRefreshKind kind)
 
 void CDSObject::RecordDelete()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller == nullptr || controller->GetUndoManager() == nullptr)
         return;
     controller->GetUndoManager()->Push(std::make_unique<KXUndoRedo::CDeleteObjectMemento>(this));
@@ -196,7 +194,7 @@ void CDSObject::RecordDelete()
 
 void CDSObject::RemoveAndDestroy()
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->Deselect(this);
     }

@@ -2,6 +2,7 @@
 // CDSObject: the base of every object of the design model. It holds what all
 // design objects share (name, tag, selection state, owner, designer) and the
 // virtual operations through which the designer treats any of them alike.
+#include "model/design_host.h"
 #include "model/object_path.h"
 
 #include "kx/com/bstr.h"
@@ -17,9 +18,8 @@ class QTreeWidgetItem;
 
 namespace KXDesign {
 
-class CKXDesigner;
+class IDesignHost;
 class CDSReport;
-class CDesignController;
 struct AttachmentRecord;
 
 // Kept by each property and passed through its undo record: what the object
@@ -45,7 +45,7 @@ class CDSObject {
 public:
     // owner: the design object that holds this one (the report's is null: its
     // owner is the designer itself).
-    CDSObject(CDSObject* owner, CKXDesigner* designer);
+    CDSObject(CDSObject* owner, IDesignHost* designer);
     CDSObject(const CDSObject&) = delete;
     CDSObject& operator=(const CDSObject&) = delete;
 
@@ -90,10 +90,12 @@ public:
 
     // Shared state.
     CDSObject* GetOwner() const { return m_owner; }
-    CKXDesigner* GetDesigner() const { return m_designer; }
-    // The root of the tree and the design controller, through the designer.
+    // The designer context (null for an object made outside a designer).
+    IDesignHost* GetDesigner() const { return m_designer; }
+    // The root of the tree, through the designer context.
     CDSReport* GetReport() const;
-    CDesignController* GetController() const;
+    // The design controller's services come through the same context.
+    IDesignHost* GetController() const { return m_designer; }
 
     int32_t GetSelectionState() const { return m_selectionState; }
     // Called only by the selection set; repaints when the state changed.
@@ -139,7 +141,7 @@ protected:
     CComBSTR m_tag;
     int32_t m_selectionState = kNotSelected;
     CDSObject* m_owner;
-    CKXDesigner* m_designer;
+    IDesignHost* m_designer;
 };
 
 // The delete command on one object (delete action and cut).

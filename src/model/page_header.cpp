@@ -3,7 +3,7 @@
 #include "model/report.h"
 #include "model/selection_set.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -18,7 +18,7 @@ QString CDSPageHeader::GetTypeNameLocal() const { return KXReuse::GetResString(k
 
 void CDSPageHeader::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectPageHeader(this);
 }

@@ -1,12 +1,12 @@
 #include "model/parameter.h"
 
-#include "dialogs/database_access.h"
+#include "model/database_access.h"
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/selection_set.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include "kx/com/variant.h"
 
@@ -59,7 +59,7 @@ QChar DateDelimiter(CDSReport* report)
 }
 } // namespace
 
-CDSParameter::CDSParameter(CDSObject* owner, CKXDesigner* designer) : CDSObject(owner, designer), CObjectAttacher(this)
+CDSParameter::CDSParameter(CDSObject* owner, IDesignHost* designer) : CDSObject(owner, designer), CObjectAttacher(this)
 {
 }
 
@@ -72,7 +72,7 @@ void CDSParameter::CollectAttachmentRecords(std::vector<AttachmentRecord>& recor
 
 KXEngine::IEngineObject* CDSParameter::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     ComPtr<KXEngine::IEngineCollection> parameters;
     if (scratch == nullptr || FAILED(scratch->GetCollection(u"Parameters", parameters.GetAddressOf())) || !parameters)
@@ -103,7 +103,7 @@ bool CDSParameter::IsNameUnique(const QString& name) const
 
 void CDSParameter::Select(bool addToSelection)
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectParameter(this, addToSelection);
     }

@@ -19,7 +19,7 @@ inline constexpr int32_t kParamTypeDateTime = 5;
 class CDSParameter : public CDSObject, public CObjectAttacher {
 public:
     // owner: the report.
-    CDSParameter(CDSObject* owner, CKXDesigner* designer);
+    CDSParameter(CDSObject* owner, IDesignHost* designer);
     ~CDSParameter() override;
 
     // CDSObject

@@ -7,7 +7,7 @@
 #include "platform/win/message_box.h"
 #include "toolkit/pictures.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <memory>
 

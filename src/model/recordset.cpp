@@ -2,7 +2,7 @@
 #include "model/recordset.h"
 #include "model/engine_values.h"
 
-#include "dialogs/database_access.h"
+#include "model/database_access.h"
 #include "model/detail_grid.h"
 #include "model/parameter.h"
 #include "model/report.h"
@@ -10,8 +10,7 @@
 #include "platform/win/message_box.h"
 #include "toolkit/message_box.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/com/variant.h"
 #include "kx/engine/engine.h"
@@ -92,9 +91,9 @@ CDSRecordset* FindReportRecordset(CDSReport& report)
     return nullptr;
 }
 
-CDSRecordset::CDSRecordset(CDSObject* owner, CKXDesigner* designer)
+CDSRecordset::CDSRecordset(CDSObject* owner, IDesignHost* designer)
     : CDSObject(owner, designer), CObjectAttachee(kReferrerRecordset, this),
-      m_sortFields(RootReportOf(owner), this, false)
+      m_sortFields(RootReportOf(owner), this, true)
 {
     (void)kPathsRegistered;
     LiveRecordsets().push_back(this);
@@ -112,7 +111,7 @@ CDSRecordset::~CDSRecordset()
 
 KXEngine::IEngineObject* CDSRecordset::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     // The scratch report gets a grid when it has none.
     ComPtr<KXEngine::IEngineObject> grid = EngineDetailGridOf(scratch);
@@ -145,7 +144,7 @@ QString CDSRecordset::GetTypeNameLocal() const { return KXReuse::GetResString(kR
 
 void CDSRecordset::Select(bool)
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectRecordset(this);
     }
@@ -241,7 +240,7 @@ CDSField* CDSRecordset::FieldAt(int index) const
 
 void CDSRecordset::NotifyFieldsChanged()
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, this);
 }
 

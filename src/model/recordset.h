@@ -30,7 +30,7 @@ public:
                   ScriptCount };
 
     // owner: the detail grid.
-    CDSRecordset(CDSObject* owner, CKXDesigner* designer);
+    CDSRecordset(CDSObject* owner, IDesignHost* designer);
     ~CDSRecordset() override;
 
     // CDSObject

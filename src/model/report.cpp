@@ -15,18 +15,17 @@
 #include "model/float_section.h"
 #include "model/recordset.h"
 #include "model/image_list.h"
+#include "model/design_host.h"
 #include "model/kept_object.h"
 #include "model/page_footer.h"
 #include "model/page_header.h"
 #include "model/parameter.h"
 #include "model/report_footer.h"
 #include "model/report_header.h"
-#include "dialogs/url_download.h"
 #include "platform/com/ole_picture.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "toolkit/url_download.h"
 
 #include "model/selection_set.h"
 
@@ -135,7 +134,7 @@ int32_t SectionKindOf(const QString& engineClass)
 
 std::unique_ptr<CDSObject> MakeSection(CDSReport* report, int32_t kind)
 {
-    CKXDesigner* designer = report->GetDesigner();
+    IDesignHost* designer = report->GetDesigner();
     switch (kind) {
     case kSectionPageHeader:
         return std::make_unique<CDSPageHeader>(report, designer);
@@ -160,31 +159,9 @@ std::unique_ptr<CDSObject> MakeDetailGrid(CDSReport* report)
 
 } // namespace
 
-QString CDSFolderNode::GetTypeNameEnglish() const { return KXReuse::GetResString(m_englishId); }
-QString CDSFolderNode::GetTypeNameLocal() const { return KXReuse::GetResString(m_chineseId); }
-
-void CDSFolderNode::AddChildrenToExplorer(QTreeWidgetItem* item)
-{
-    auto* report = dynamic_cast<CDSReport*>(GetOwner());
-    if (report == nullptr)
-        return;
-    if (this == report->ParameterFolder()) {
-        for (const auto& parameter : report->Parameters())
-            parameter->AddToExplorer(item);
-    } else if (report->FloatSection()) {
-        report->FloatSection()->AddChildrenToExplorer(item);
-    }
-}
-
-void CDSFolderNode::Select(bool addToSelection)
-{
-    if (CDSObject* owner = GetOwner())
-        owner->Select(addToSelection);
-}
-
-CDSReport::CDSReport(CKXDesigner* designer)
+CDSReport::CDSReport(IDesignHost* designer)
     : CDSObject(nullptr, designer), m_imageList(MakeImageList(this)),
-      m_parameterFolder(this, designer, 340, 23031), m_floatControlsFolder(this, designer, 534, 23039)
+      m_parameterFolder(this, designer), m_floatControlsFolder(this, designer)
 {
     // The screen's logical pixels per inch, once.
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -209,7 +186,7 @@ CDSReport::~CDSReport()
 KXEngine::IEngineObject* CDSReport::CreateEngineObject()
 {
     m_previousUnit = m_unit;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     return controller ? controller->GetScratchReport() : nullptr;
 }
 
@@ -260,7 +237,7 @@ QString CDSReport::GetTypeNameLocal() const { return KXReuse::GetResString(kRepo
 
 void CDSReport::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectReport();
 }
@@ -370,7 +347,7 @@ void CDSReport::OnUnitChanged()
 {
     UpdatePixelsPerUnit();
     ConvertUnits(m_previousUnit, m_unit, true);
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         controller->NotifyChange(kChangeLayoutMetrics, nullptr);
         controller->NotifyChange(kChangePropertyList, nullptr);
     }
@@ -420,7 +397,7 @@ void CDSReport::OnMetricsChanged()
 {
     RepaintBands();
     ConvertUnits(m_previousUnit, m_unit, false);
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeLayoutMetrics, nullptr);
     if (m_designer && m_designer->ViewMode() == kViewModePage)
         ReloadBackgroundPicture();
@@ -455,7 +432,7 @@ RECT CDSReport::SnapTrackRect(const RECT& newRect, const RECT& oldRect) const
     RECT result = newRect;
     if (!m_alignToGrid)
         return result;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     CSelectionSet* selection = controller ? controller->GetSelectionSet() : nullptr;
     if (selection == nullptr || selection->GetCount() != 1)
         return result;
@@ -872,7 +849,7 @@ void CDSReport::ReloadBackgroundPicture()
     const QString file = m_backImageFile.ToQString();
     if (!m_backImage && !file.isEmpty()) {
         // The designer is the site, so that a relative URL resolves against the hosting page.
-        IUnknown* site = m_designer ? static_cast<IKXControl*>(m_designer) : nullptr;
+        IUnknown* site = m_designer ? m_designer->GetDownloadSite() : nullptr;
         LoadPictureFromFileOrUrl(m_backgroundPicture.ReleaseAndGetAddressOf(), file, site);
     }
     if (m_designer && m_designer->ViewHost())
@@ -890,7 +867,7 @@ void CDSReport::EndLayoutChange()
 {
     if (m_designer && m_designer->ViewHost())
         m_designer->ViewHost()->RebuildBandWindows();
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeLayoutRebuilt, nullptr);
     if (m_designer) {
         m_designer->SetDirty(true);
@@ -1129,7 +1106,7 @@ void CDSReport::DeletePageFooter()
 
 void CDSReport::NotifyParametersChanged()
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         controller->NotifyChange(kChangeChildObjects, &m_parameterFolder);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // CDSReport: the root of the design tree. It holds the report-wide settings,
 // the screen scale of the report unit, and owns every other design object.
+#include "model/float_controls_root_node_wrap.h"
 #include "model/measure_pair.h"
 #include "model/object.h"
+#include "model/parameter_root_node_wrap.h"
 
 #include "kx/com/comptr.h"
 #include "kx/com/picture.h"
@@ -30,32 +32,13 @@ inline constexpr int32_t kSectionPageFooter = 4;
 // Called with each visited object and the caller's argument.
 using ObjectVisitor = void (*)(CDSObject* object, void* argument);
 
-// An explorer folder of the report (parameters, float controls).
-class CDSFolderNode : public CDSObject {
-public:
-    CDSFolderNode(CDSObject* owner, CKXDesigner* designer, UINT englishId, UINT chineseId)
-        : CDSObject(owner, designer), m_englishId(englishId), m_chineseId(chineseId)
-    {
-    }
-    int GetTreeImageIndex() const override { return kImageFolder; }
-    QString GetTypeDisplayName() const override { return GetTypeDisplayText(m_englishId, m_chineseId); }
-    QString GetTypeNameEnglish() const override;
-    QString GetTypeNameLocal() const override;
-    void AddChildrenToExplorer(QTreeWidgetItem* item) override;
-    void Select(bool addToSelection) override;
-
-private:
-    UINT m_englishId;
-    UINT m_chineseId;
-};
-
 class CDSReport : public CDSObject {
 public:
     // Eight event scripts, in their order.
     enum Script { InitializeScript, ProcessBeginScript, ProcessEndScript, PageStartScript, PageEndScript,
                   BeforeSortScript, ExportBeginScript, ShowPreviewWndScript, ScriptCount };
 
-    explicit CDSReport(CKXDesigner* designer);
+    explicit CDSReport(IDesignHost* designer);
     ~CDSReport() override;
 
     // CDSObject
@@ -223,8 +206,8 @@ public:
     const std::vector<std::unique_ptr<CDSObject>>& ReportHeaders() const { return m_reportHeaders; }
     const std::vector<std::unique_ptr<CDSObject>>& ReportFooters() const { return m_reportFooters; }
     const std::vector<std::unique_ptr<CDSObject>>& Parameters() const { return m_parameters; }
-    CDSObject* ParameterFolder() { return &m_parameterFolder; }
-    CDSObject* FloatControlsFolder() { return &m_floatControlsFolder; }
+    CDSParameterRootNodeWrap* ParameterFolder() { return &m_parameterFolder; }
+    CDSFloatControlsRootNodeWrap* FloatControlsFolder() { return &m_floatControlsFolder; }
 
     // Structure, with the layout-change bracket for bands.
     CDSObject* AddReportHeader();
@@ -317,8 +300,8 @@ private:
     std::vector<std::unique_ptr<CDSObject>> m_reportHeaders;
     std::vector<std::unique_ptr<CDSObject>> m_reportFooters;
     std::vector<std::unique_ptr<CDSObject>> m_parameters;
-    CDSFolderNode m_parameterFolder;
-    CDSFolderNode m_floatControlsFolder;
+    CDSParameterRootNodeWrap m_parameterFolder;
+    CDSFloatControlsRootNodeWrap m_floatControlsFolder;
 };
 
 } // namespace KXDesign

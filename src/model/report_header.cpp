@@ -2,7 +2,7 @@
 
 #include "model/report.h"
 #include "model/selection_set.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -17,7 +17,7 @@ int CDSReportHeader::GetIndex() const
 
 void CDSReportHeader::Select(bool)
 {
-    if (CDesignController* controller = GetController())
+    if (IDesignHost* controller = GetController())
         if (CSelectionSet* selection = controller->GetSelectionSet())
             selection->SelectReportHeader(this);
 }

@@ -2,13 +2,13 @@
 
 #include "model/kept_object.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include "model/band_cell.h"
 
 namespace KXDesign {
 
-CDSReportSection::CDSReportSection(CDSObject* owner, CKXDesigner* designer) : CDSSection(owner, designer, false)
+CDSReportSection::CDSReportSection(CDSObject* owner, IDesignHost* designer) : CDSSection(owner, designer, false)
 {
     AddCell(std::make_unique<CDSSectionCell>(this, designer));
     SetInitialHeightPixels(kReportSectionInitialHeight);
@@ -18,7 +18,7 @@ CDSReport* CDSReportSection::GetOwnerReport() const { return dynamic_cast<CDSRep
 
 KXEngine::IEngineObject* CDSReportSection::CreateEngineObject()
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     KXEngine::IEngineReport* scratch = controller ? controller->GetScratchReport() : nullptr;
     if (scratch == nullptr)
         return nullptr;

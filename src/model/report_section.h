@@ -11,7 +11,7 @@ inline constexpr int32_t kReportSectionInitialHeight = 50;
 
 class CDSReportSection : public CDSSection {
 public:
-    CDSReportSection(CDSObject* owner, CKXDesigner* designer);
+    CDSReportSection(CDSObject* owner, IDesignHost* designer);
 
     // CDSObject
     ClassTypeCode GetTypeId() const override { return TypeCode::ReportSection; }

@@ -7,7 +7,7 @@
 #include "toolkit/module_state.h"
 #include "toolkit/resource_strings.h"
 #include "toolkit/rich_text.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <memory>
 

@@ -6,11 +6,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursors.h"
 #include "toolkit/kx_exception.h"
-#include "workspace/band_container_wnd.h"
-#include "workspace/design_controller.h"
-#include "workspace/drag_tracker.h"
-#include "workspace/kx_designer.h"
-#include "workspace/layout_state_base.h"
+#include "model/band_container.h"
+#include "model/design_host.h"
 
 #include <cmath>
 
@@ -51,7 +48,7 @@ CDSObject* OverflowingCandidate(CDSObject* object, int x, int y)
 
 } // namespace
 
-CDSSection::CDSSection(CDSObject* owner, CKXDesigner* designer, bool nested)
+CDSSection::CDSSection(CDSObject* owner, IDesignHost* designer, bool nested)
     : CDSBandObject(owner, designer, nested)
 {
     m_hoverTimer.setSingleShot(true);
@@ -61,10 +58,10 @@ CDSSection::CDSSection(CDSObject* owner, CKXDesigner* designer, bool nested)
 
 CDSSection::~CDSSection()
 {
-    if (CDesignController* controller = GetController()) {
+    if (IDesignHost* controller = GetController()) {
         for (const auto& cell : m_cells)
             if (controller->GetPressedBandCell() == cell.get())
-                EndTrack(*controller);
+                controller->EndTrack();
         for (const auto& cell : m_cells)
             controller->ForgetObject(cell.get());
     }
@@ -81,7 +78,7 @@ void CDSSection::ClearCells()
 
 bool CDSSection::IsPageView() const
 {
-    if (const CDesignController* controller = GetController())
+    if (const IDesignHost* controller = GetController())
         return controller->GetViewMode() == kViewModePage;
     return m_designer && m_designer->ViewMode() == kViewModePage;
 }
@@ -170,9 +167,9 @@ bool CDSSection::CreateSectionWindow(IBandContainer* container)
 void CDSSection::DestroySectionWindow()
 {
     m_hoverTimer.stop();
-    if (CDesignController* controller = GetController())
-        if (GetTrackCaptureWindow() == this)
-            CancelDrag(*controller);
+    if (IDesignHost* controller = GetController())
+        if (controller->GetTrackCaptureWindow() == this)
+            controller->CancelDrag();
     DestroyWindow();
     m_container = nullptr;
 }
@@ -346,9 +343,9 @@ BOOL CDSSection::ProcessWindowMessage(QWidget* window, UINT message, KXReuse::WP
         break;
     case KXReuse::WM_CAPTURECHANGED:
         // The capture went elsewhere while this window dragged.
-        if (CDesignController* controller = GetController())
-            if (controller->IsDragging() && GetTrackCaptureWindow() == this)
-                CancelDrag(*controller);
+        if (IDesignHost* controller = GetController())
+            if (controller->IsDragging() && controller->GetTrackCaptureWindow() == this)
+                controller->CancelDrag();
         break;
     default:
         break;
@@ -404,31 +401,30 @@ void CDSSection::OnButtonDown(int button, UINT keyFlags, int x, int y)
         return;
     }
     const POINT at = ToCell(cell, x, y);
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller == nullptr)
         return;
     if (button == KXReuse::kButtonLeft)
-        BeginTrack(*controller, cell, at.x, at.y);
-    if (CLayoutStateBase* state = controller->GetCurrentState())
-        state->ButtonDown(cell, keyFlags, at.x, at.y);
+        controller->BeginTrack(cell, at.x, at.y);
+    controller->StateButtonDown(cell, keyFlags, at.x, at.y);
 }
 
 void CDSSection::OnMouseMove(UINT, int x, int y)
 {
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller == nullptr)
         return;
     CDSObject* cell = CellObjectFromPoint(x, y);
     if (!controller->IsDragging() && cell != nullptr) {
         const POINT at = ToCell(cell, x, y);
-        if (IsBeyondDragThreshold(*controller, cell, at.x, at.y)) {
-            StartDrag(*controller, this);
-            TrackTo(*controller, at.x, at.y);
+        if (controller->IsBeyondDragThreshold(cell, at.x, at.y)) {
+            controller->StartDrag(this);
+            controller->TrackTo(at.x, at.y);
         }
     } else if (controller->IsDragging()) {
         if (CDSObject* tracked = controller->GetPressedBandCell()) {
             const POINT at = ToCell(tracked, x, y);
-            TrackTo(*controller, at.x, at.y);
+            controller->TrackTo(at.x, at.y);
         }
     }
     if (!controller->IsDragging() && cell != nullptr) {
@@ -465,7 +461,7 @@ void CDSSection::OnButtonUp(int button, UINT keyFlags, int x, int y)
 {
     if (button != KXReuse::kButtonLeft || m_container == nullptr || !m_container->HasFocus())
         return;
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (controller == nullptr)
         return;
     CDSObject* cell = controller->GetPressedBandCell();
@@ -473,11 +469,10 @@ void CDSSection::OnButtonUp(int button, UINT keyFlags, int x, int y)
     if (cell != nullptr)
         at = ToCell(cell, x, y);
     if (!controller->IsDragging()) {
-        if (CLayoutStateBase* state = controller->GetCurrentState())
-            state->ButtonUp(cell, keyFlags, at.x, at.y);
-        EndTrack(*controller);
+        controller->StateButtonUp(cell, keyFlags, at.x, at.y);
+        controller->EndTrack();
     } else {
-        EndDrag(*controller, cell, at.x, at.y);
+        controller->EndDrag(cell, at.x, at.y);
     }
 }
 
@@ -486,12 +481,11 @@ void CDSSection::OnButtonDblClk(int button, UINT keyFlags, int x, int y)
     if (button != KXReuse::kButtonLeft)
         return;
     CDSObject* cell = CellObjectFromPoint(x, y);
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (cell == nullptr || controller == nullptr)
         return;
     const POINT at = ToCell(cell, x, y);
-    if (CLayoutStateBase* state = controller->GetCurrentState())
-        state->DblClick(cell, keyFlags, at.x, at.y);
+    controller->StateDblClick(cell, keyFlags, at.x, at.y);
 }
 
 void CDSSection::OnSetCursor(int x, int y)
@@ -504,12 +498,11 @@ void CDSSection::OnSetCursor(int x, int y)
         return;
     }
     CDSObject* cell = CellObjectFromPoint(x, y);
-    CDesignController* controller = GetController();
+    IDesignHost* controller = GetController();
     if (cell == nullptr || controller == nullptr)
         return;
     const POINT at = ToCell(cell, x, y);
-    if (CLayoutStateBase* state = controller->GetCurrentState())
-        state->SetCursor(cell, at.x, at.y);
+    controller->StateSetCursor(cell, at.x, at.y);
 }
 
 } // namespace KXDesign

@@ -33,7 +33,7 @@ inline constexpr UINT kMsgSectionHeightRefused = 24214;
 
 class CDSSection : public CDSBandObject, public KXReuse::CKXWindowBase {
 public:
-    CDSSection(CDSObject* owner, CKXDesigner* designer, bool nested);
+    CDSSection(CDSObject* owner, IDesignHost* designer, bool nested);
     ~CDSSection() override;
 
     // CDSObject

@@ -7,7 +7,7 @@
 namespace KXDesign {
 
 namespace {
-OLE_COLOR ReportBackColor(CDSObject* section, CKXDesigner* designer)
+OLE_COLOR ReportBackColor(CDSObject* section, IDesignHost* designer)
 {
     auto* report = section ? dynamic_cast<CDSReport*>(section->GetOwner()) : nullptr;
     if (report == nullptr && designer != nullptr)
@@ -16,7 +16,7 @@ OLE_COLOR ReportBackColor(CDSObject* section, CKXDesigner* designer)
 }
 } // namespace
 
-CDSSectionCell::CDSSectionCell(CDSObject* section, CKXDesigner* designer)
+CDSSectionCell::CDSSectionCell(CDSObject* section, IDesignHost* designer)
     : CDSBandCell(section, designer, ReportBackColor(section, designer))
 {
 }

@@ -11,7 +11,7 @@ class CDSReportSection;
 class CDSSectionCell : public CDSBandCell {
 public:
     // The back colour starts as the report's.
-    CDSSectionCell(CDSObject* section, CKXDesigner* designer);
+    CDSSectionCell(CDSObject* section, IDesignHost* designer);
 
     // CDSObject
     QString GetName() const override;

@@ -3,14 +3,13 @@
 #include "editing/undo_host.h"
 #include "model/object.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <algorithm>
 
 namespace KXDesign {
 
-CSelectionSet::CSelectionSet(CKXDesigner* designer) : m_designer(designer) {}
+CSelectionSet::CSelectionSet(IDesignHost* designer) : m_designer(designer) {}
 
 // The objects may already be gone: the list is not walked.
 CSelectionSet::~CSelectionSet() = default;
@@ -163,7 +162,7 @@ void CSelectionSet::NotifyChanged()
         m_changedWhileLocked = true;
         return;
     }
-    if (CDesignController* controller = m_designer ? m_designer->GetController() : nullptr)
+    if (IDesignHost* controller = m_designer)
         controller->NotifyChange(kChangeSelection, nullptr);
     m_changedWhileLocked = false;
     if (m_host) {

@@ -12,7 +12,7 @@
 namespace KXDesign {
 
 class CDSObject;
-class CKXDesigner;
+class IDesignHost;
 namespace KXUndoRedo {
 class IUndoHost;
 }
@@ -27,7 +27,7 @@ public:
     // is to be current.
     using InteractionStateHandler = std::function<void(bool controlsSelected)>;
 
-    explicit CSelectionSet(CKXDesigner* designer);
+    explicit CSelectionSet(IDesignHost* designer);
     ~CSelectionSet();
     CSelectionSet(const CSelectionSet&) = delete;
     CSelectionSet& operator=(const CSelectionSet&) = delete;
@@ -103,7 +103,7 @@ private:
     bool m_changedWhileLocked = false;
     KXSelectionObjectType m_selectionKind = kxdssReport;
     std::vector<CDSObject*> m_objects;
-    CKXDesigner* m_designer;
+    IDesignHost* m_designer;
     KXUndoRedo::IUndoHost* m_host = nullptr;
     InteractionStateHandler m_interactionHandler;
 };

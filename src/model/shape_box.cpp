@@ -4,7 +4,7 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/dc_device.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "model/control_factory.h"
 #include "toolkit/dc_device.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 #include "kx/engine/engine.h"
 

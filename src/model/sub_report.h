@@ -2,7 +2,7 @@
 // CDSSubReport: a nested report placed as a control and designed in the same
 // designer. It holds the sub-report's own engine report from load to save.
 #include "model/control.h"
-#include "workspace/sub_report_design.h"
+#include "model/sub_report_design.h"
 
 #include "kx/com/comptr.h"
 

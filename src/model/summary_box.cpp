@@ -1,7 +1,7 @@
 #include "model/summary_box.h"
 
 #include "model/report.h"
-#include "property/summary_fun_enum.h"
+#include "model/summary_fun_enum.h"
 
 namespace KXDesign {
 

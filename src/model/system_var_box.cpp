@@ -1,6 +1,6 @@
 #include "model/system_var_box.h"
 
-#include "property/system_var_enum.h"
+#include "model/system_var_enum.h"
 
 namespace KXDesign {
 

@@ -13,7 +13,7 @@
 #include "toolkit/module_state.h"
 #include "toolkit/money_text.h"
 #include "toolkit/text_layout.h"
-#include "workspace/kx_designer.h"
+#include "model/design_host.h"
 
 namespace KXDesign {
 
@@ -197,7 +197,7 @@ void CDSTextBox::AutoSize()
     const SIZE size = CalcTextBoxSize(Width().pixels);
     SetWidthPixels(size.cx);
     SetHeightPixels(size.cy);
-    if (CKXDesigner* designer = GetDesigner()) {
+    if (IDesignHost* designer = GetDesigner()) {
         designer->SetDirty(true);
         designer->SetPreviewStale(true);
     }
@@ -205,7 +205,7 @@ void CDSTextBox::AutoSize()
 
 HDC__* CDSTextBox::LayoutDC() const
 {
-    CKXDesigner* designer = GetDesigner();
+    IDesignHost* designer = GetDesigner();
     return designer ? designer->CurrentPaintDC() : nullptr;
 }
 

@@ -2,7 +2,7 @@
 // A set of named flags in one 32-bit value: shown as the comma list of the
 // flags it holds, each flag also a boolean child row.
 #include "property/boolean_property.h"
-#include "property/enum_item.h"
+#include "model/enum_item.h"
 #include "property/group_property_base.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // An enumerated property in a read-only drop-down of its vocabulary.
-#include "property/enum_item.h"
+#include "model/enum_item.h"
 #include "property/property_impl.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The named colours: the system colours and a fixed set of RGB colours, which
 // name the items of the colour drop-down and the colour cells of the grid.
-#include "property/enum_item.h"
+#include "model/enum_item.h"
 
 #include "kx/com/types.h"
 

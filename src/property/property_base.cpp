@@ -4,7 +4,7 @@
 #include "property/named_colors.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
+#include "model/design_host.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,7 +30,7 @@ KXUndoRedo::CUndoManager* UndoManagerOf(const InspectedObjects& objects)
 {
     if (objects.empty() || !objects.front())
         return nullptr;
-    CDesignController* controller = objects.front()->GetController();
+    IDesignHost* controller = objects.front()->GetController();
     return controller ? controller->GetUndoManager() : nullptr;
 }
 
@@ -133,23 +133,15 @@ bool CPropertyBase::Commit(const InspectedObjects& objects)
     CommitChildren();
     if (!m_modified)
         return false;
-    KXUndoRedo::CUndoManager* undo = UndoManagerOf(objects);
-    if (undo)
-        undo->BeginMacro();
-    try {
+    {
+        // An open group would swallow every later record.
+        KXUndoRedo::CUndoMacroScope group(UndoManagerOf(objects));
         if (m_preApply)
             m_preApply(objects);
         ApplyToObjects(objects);
         if (m_postApply)
             m_postApply(objects);
-    } catch (...) {
-        // An open group would swallow every later record.
-        if (undo)
-            undo->EndMacro();
-        throw;
     }
-    if (undo)
-        undo->EndMacro();
     m_modified = 0;
     return true;
 }

@@ -170,6 +170,8 @@ public:
         if (!this->m_editor.CreateIn(grid, ComboOptions()))
             return nullptr;
         FillList();
+        // A mixed value shows no item; a valid one sets the index again.
+        m_cachedIndex = -1;
         return &this->m_editor;
     }
     void DestroyEditor() override { this->m_editor.Destroy(); }
@@ -183,11 +185,11 @@ public:
         m_cachedIndex = this->m_editor.GetCurSel();
         SelectIndex(m_cachedIndex);
     }
-    // An untouched list of a mixed value is not modified.
+    // An untouched list of a mixed value is not modified; any choice on it is.
     bool IsModified() override
     {
         const int index = this->m_editor.GetCurSel();
-        return index >= 0 && index != m_cachedIndex;
+        return index >= 0 && (index != m_cachedIndex || !this->IsValueValid());
     }
 
 protected:

@@ -1,9 +1,9 @@
 #pragma once
 // The enumeration vocabularies of the enumerated properties: each filler
 // appends its items, in drop-down order, to the given vector.
-#include "property/enum_item.h"
-#include "property/summary_fun_enum.h"
-#include "property/system_var_enum.h"
+#include "model/enum_item.h"
+#include "model/summary_fun_enum.h"
+#include "model/system_var_enum.h"
 
 #include <vector>
 

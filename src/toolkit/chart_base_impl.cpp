@@ -165,6 +165,12 @@ int32_t CChartBaseImpl::ValueToX(double v, int32_t extent) const
     return Trunc((v - m_xMinimum) * extent / (m_xMaximum - m_xMinimum) + 0.5);
 }
 
+bool CChartBaseImpl::DrawsPies() const
+{
+    // Types outside the known range are drawn as pies too.
+    return m_chartType == kPieChart || m_chartType < kBarChart || m_chartType > kBubble;
+}
+
 bool CChartBaseImpl::IsXYType() const
 {
     return m_chartType == kXYScatterChart || m_chartType == kXYLineChart || m_chartType == kXYCurveLineChart ||
@@ -320,13 +326,13 @@ void CChartBaseImpl::Draw(const RECT& rect, CDrawDevice* device, const void* dat
         if (m_legendVisible) {
             const int32_t width = DrawLegend(area);
             area.right -= width;
-            if (m_chartType != kPieChart && m_chartType >= kBarChart && m_chartType <= kBubble)
+            if (!DrawsPies())
                 area.right -= 8;
         }
         area.top += m_titleHeight;
     }
     if (!IsEmptyRect(area)) {
-        if (m_chartType == kPieChart || m_chartType < kBarChart || m_chartType > kBubble)
+        if (DrawsPies())
             DrawPies(area);
         else
             LayoutAxes(area);
@@ -347,9 +353,9 @@ void CChartBaseImpl::Draw(const RECT& rect, CDrawDevice* device, const void* dat
 
 int32_t CChartBaseImpl::DrawLegend(const RECT& area)
 {
-    // Pies too list their series: the slices carry the series colours, the
-    // groups are named under each pie.
-    const int32_t count = m_seriesCount;
+    // A pie chart lists its groups, one entry per pie.
+    const bool pies = DrawsPies();
+    const int32_t count = pies ? m_groupCount : m_seriesCount;
     if (count <= 0)
         return 0;
     const int32_t points = FontPoints();
@@ -359,7 +365,7 @@ int32_t CChartBaseImpl::DrawLegend(const RECT& area)
     std::vector<QString> labels, totals;
     int32_t labelWidth = 0, totalWidth = 0;
     for (int32_t i = 0; i < count; ++i) {
-        labels.push_back(GetSeriesLabel(i));
+        labels.push_back(pies ? GetGroupLabel(i) : GetSeriesLabel(i));
         labelWidth = std::max<int32_t>(labelWidth, Measure(labels.back()).cx);
         if (values) {
             totals.push_back(GetSeriesTotalText(static_cast<int16_t>(i)));
@@ -457,7 +463,7 @@ void CChartBaseImpl::DrawPies(const RECT& area)
     double best = 0;
     for (int32_t c = 1; c <= groups; ++c) {
         const int32_t r = (groups + c - 1) / c;
-        const double score = std::fabs(width / c - height / r + 2.0 * (label.cx - label.cy));
+        const double score = std::fabs(height / c - width / r + 2.0 * (label.cx - label.cy));
         if (c == 1 || score < best) {
             best = score;
             columns = c;

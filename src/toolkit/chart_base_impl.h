@@ -101,6 +101,8 @@ public:
     void DrawMarker(int32_t x, int32_t y, int32_t series);
     bool HasNegativeBars() const;
     bool IsXYType() const;
+    // Pie charts and types outside 1 to 9.
+    bool DrawsPies() const;
     // Font points P: the text font's size in whole points.
     int32_t FontPoints() const;
 

@@ -2,7 +2,7 @@
 #include "workspace/detail_column_ruler_wnd.h"
 
 #include "editing/column_insertion.h"
-#include "editing/section_height_memento.h"
+#include "editing/structure_actions.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
 #include "model/band_object.h"
@@ -747,7 +747,8 @@ void CBandContainerWnd::TrackSectionEdge(int x, int y)
         m_autoScrollDirection = 0;
     }
     if (distance > 0) {
-        m_autoScrollTimer.start(std::max(1, 1000 / distance));
+        // Far beyond the edge the period stays at 10 ms, not faster.
+        m_autoScrollTimer.start(std::max(kMinAutoScrollPeriod, 1000 / distance));
         m_autoScrollTimerId = kAutoScrollTimerId;
     } else {
         StopAutoScroll();
@@ -800,11 +801,8 @@ void CBandContainerWnd::EndSectionDrag()
     // A press without a move leaves the history alone.
     if (pixels == section->GetHeightInPixels())
         return;
-    CDesignController* controller = m_designer->GetController();
-    if (controller)
-        controller->GetUndoManager()->Push(std::make_unique<KXUndoRedo::CSectionHeightMemento>(section));
-    section->SetHeightInPixels(pixels);
-    if (controller)
+    KXUndoRedo::SetSectionHeightWithUndo(section, pixels);
+    if (CDesignController* controller = m_designer->GetController())
         controller->NotifyChange(kChangePropertyValues, section);
 }
 

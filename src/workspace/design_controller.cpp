@@ -387,6 +387,7 @@ bool CDesignController::IsActionEnabled(long action) const
     // Work the controller does itself.
     switch (action) {
     case kActionUndo: case kActionRedo: case kActionDelete: case kActionSelectAll: return true;
+    case kxdaExitSubReportDesign: return m_designer != nullptr; // the rule reads the stack
     case kActionCut: return m_copyCutPaste->CanCut();
     case kActionPaste: return m_copyCutPaste->CanPaste();
     case kActionCopy: return m_copyCutPaste->CanCopy();
@@ -442,6 +443,10 @@ bool CDesignController::RunBuiltInAction(long action)
     case kActionRedo: m_undoManager->Redo(); return true;
     case kActionDelete: DeleteSelection(); return true;
     case kActionSelectAll: SelectAll(); return true;
+    case kxdaExitSubReportDesign:
+        if (m_designer)
+            m_designer->ExitSubReportDesign();
+        return true;
     case kActionCut: m_copyCutPaste->Cut(); return true;
     case kActionPaste: m_copyCutPaste->Paste(); return true;
     case kActionCopy: m_copyCutPaste->Copy(); return true;
@@ -465,18 +470,19 @@ void CDesignController::DeleteSelection()
     if (IsOnlyLayout())
         return;
     const std::vector<CDSObject*> objects = m_selectionSet->Objects();
-    m_undoManager->BeginMacro();
-    try {
-        for (CDSObject* object : objects) {
-            // An object that went with one deleted before it is no longer selected.
-            if (!m_selectionSet->Contains(object))
-                continue;
-            DeleteDesignObject(object);
+    {
+        KXUndoRedo::CUndoMacroScope group(m_undoManager.get());
+        try {
+            for (CDSObject* object : objects) {
+                // An object that went with one deleted before it is no longer selected.
+                if (!m_selectionSet->Contains(object))
+                    continue;
+                DeleteDesignObject(object);
+            }
+        } catch (const KXReuse::CKXException&) {
+            // The objects deleted so far stay deleted, in the one undo group.
         }
-    } catch (const KXReuse::CKXException&) {
-        // The objects deleted so far stay deleted, in the one undo group.
     }
-    m_undoManager->EndMacro();
     MarkDirty();
 }
 
@@ -588,7 +594,7 @@ void CDesignController::EnableMenuItems(KXPlatform::PopupMenu& menu) const
             continue;
         }
         if (item.id < kMenuShowFloatSection)
-            item.enabled = IsActionEnabled(long(item.id));
+            item.enabled = item.enabled && IsActionEnabled(long(item.id)); // greys, never un-greys
     }
 }
 

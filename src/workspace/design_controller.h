@@ -8,6 +8,7 @@
 #include "kx/com/hresult.h"
 #include "kx/com/types.h"
 #include "kx/engine/engine_interfaces.h"
+#include "model/observer_base.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,32 +33,6 @@ class CCopyCutPasteManager;
 namespace KXUndoRedo {
 class CUndoManager;
 }
-
-// Notification codes, passed as a set (bit n for code n).
-enum DesignChangeCode : int32_t {
-    kChangeSelection = 0,       // the selection changed
-    kChangePropertyValues = 1,  // property values restored or geometry changed
-    kChangePropertyList = 2,    // the display of an object changed
-    kChangeChildObjects = 3,    // children of the last changed object changed
-    kChangeObjectName = 4,      // the name of the last changed object changed
-    kChangeLayoutMetrics = 5,   // unit, scale, language or layout metrics
-    kChangeLayoutRebuilt = 6,   // the whole design tree was replaced
-};
-using DesignChangeSet = uint32_t;
-constexpr DesignChangeSet ChangeBit(int32_t code) { return DesignChangeSet(1) << code; }
-inline constexpr DesignChangeSet kAllChanges = 0x7F;
-
-class CObserverBase {
-public:
-    virtual ~CObserverBase() = default;
-    virtual void OnSelectionChanged() {}
-    virtual void OnPropertyValuesChanged() {}
-    virtual void OnPropertyListChanged() {}
-    virtual void OnLayoutMetricsChanged() {}
-    virtual void OnReportLayoutRebuilt() {}
-    virtual void OnChildObjectsChanged() {}
-    virtual void OnObjectNameChanged() {}
-};
 
 // Kinds of interaction state (SetState, GetStateKind).
 inline constexpr int kStateUsual = 0;

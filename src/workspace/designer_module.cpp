@@ -3,20 +3,41 @@
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
+#include "editing/editing_action.h"
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
 #include "editing/structure_actions.h"
+#include "model/column.h"
+#include "model/control.h"
 
 #include "platform/com/class_factory_impl.h"
 #include "platform/com/class_registry.h"
 
+#include "toolkit/module_state.h"
+
+#include <QCoreApplication>
 #include <QString>
+
+#include <utility>
 
 #include <dlfcn.h>
 
 namespace KXDesign {
 
 namespace {
+
+// The shared drawing state lives while the module is loaded in a running
+// application: created when the application starts (or at once, when the
+// module is loaded into one that runs already), freed when it ends.
+void UnloadModuleState() { KXReuse::CModuleState::Instance().Unload(); }
+
+void LoadModuleState()
+{
+    if (KXReuse::CModuleState::Instance().IsLoaded())
+        return;
+    KXReuse::CModuleState::Instance().Load();
+    qAddPostRoutine(UnloadModuleState);
+}
 
 HRESULT GetDesignerClassObject(REFIID riid, void** out)
 {
@@ -63,13 +84,33 @@ KXPlatform::ClassRegistration DesignerPropsRegistration()
     return entry;
 }
 
+// The editing services' actions, bound to the design controller: each works on
+// the designer context of the controller that dispatches it.
+void RegisterEditingAction(long action, KXUndoRedo::EditingAction work)
+{
+    ActionBinding binding;
+    if (work.enabled)
+        binding.enabled = [enabled = std::move(work.enabled)](const CDesignController& controller) {
+            return controller.GetDesigner() != nullptr && enabled(*controller.GetDesigner());
+        };
+    if (work.handler)
+        binding.handler = [handler = std::move(work.handler)](CDesignController& controller) {
+            if (controller.GetDesigner() != nullptr)
+                handler(*controller.GetDesigner());
+        };
+    CDesignController::RegisterAction(action, std::move(binding));
+}
+
 const bool g_registered = [] {
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerPropsRegistration(),
                                                               GetDesignerPropsClassObject);
+    KXUndoRedo::SetActionRegistrar(RegisterEditingAction);
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
+    SetColumnAlignHooks(DetailGridColumnAlignHooks());
+    qAddPreRoutine(LoadModuleState);
     return true;
 }();
 

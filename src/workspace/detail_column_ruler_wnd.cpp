@@ -1,6 +1,6 @@
 #include "workspace/detail_column_ruler_wnd.h"
 
-#include "editing/column_width_memento.h"
+#include "editing/structure_actions.h"
 #include "editing/detail_grid_memento.h"
 #include "editing/undo_manager.h"
 #include "model/column.h"
@@ -195,12 +195,8 @@ void CDetailColumnRulerWnd::OnButtonUp(int button, UINT, int x, int y)
         return;
     if (mode == kDragResize) {
         const int width = report->SnapX(x) - box->left;
-        if (width >= 0) {
-            ObjectPath path;
-            column->GetObjectPath(path);
-            designer->GetController()->GetUndoManager()->Push(
-                std::make_unique<KXUndoRedo::CColumnWidthMemento>(path, column->GetWidthPixels()));
-            column->SetWidthPixels(width);
+        if (width >= 0 && width != column->GetWidthPixels()) {
+            KXUndoRedo::SetColumnWidthWithUndo(column, width);
             designer->SetDirty(true);
             designer->SetPreviewStale(true);
         }

@@ -11,7 +11,7 @@
 #include "property/property_catalog.h"
 #include "toolkit/module_state.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/sub_report_design.h"
+#include "model/sub_report_design.h"
 
 #include "kx/engine/engine.h"
 
@@ -453,9 +453,17 @@ HRESULT CKXDesigner::put_Options(ULONG options)
     if (!stored)
         return hr;
     const ULONG changed = old ^ options;
+    constexpr ULONG kBandBits = kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler;
+    constexpr ULONG kNarrowBits = kxdoShowInspectorObjectPicker | kBandBits | kxdoCanModifyDBSettings;
     // The inspector window is made again, with or without its picker, by the
     // next re-layout; none exists in this build of the workspace.
-    if (changed & (kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler))
+    if (changed & ~kNarrowBits) {
+        // Any other bit may show or hide whole windows: a full re-layout,
+        // which takes the bands along when their bits changed too.
+        RecalcLayout();
+        if (changed & kBandBits)
+            RelayoutBands();
+    } else if (changed & kBandBits)
         RelayoutBands();
     else if (changed & kxdoCanModifyDBSettings) {
         if (m_viewHost)
@@ -677,7 +685,7 @@ HRESULT CKXDesigner::GetObjectFontName(BSTR* name)
 {
     if (!name)
         return E_POINTER;
-    *name = SysAllocStringQ(KXUndoRedo::GetSelectionFontName(*m_controller));
+    *name = SysAllocStringQ(KXUndoRedo::GetSelectionFontName(*this));
     return S_OK;
 }
 
@@ -685,7 +693,7 @@ HRESULT CKXDesigner::GetObjectFontPoint(FLOAT* points)
 {
     if (!points)
         return E_POINTER;
-    *points = KXUndoRedo::GetSelectionFontPoint(*m_controller);
+    *points = KXUndoRedo::GetSelectionFontPoint(*this);
     return S_OK;
 }
 
@@ -694,7 +702,7 @@ HRESULT CKXDesigner::SetObjectFontName(BSTR name)
     // A font without a name cannot be made.
     if (!name || SysStringLen(name) == 0)
         return E_INVALIDARG;
-    KXUndoRedo::SetSelectionFontName(*m_controller, QString::fromUtf16(name, SysStringLen(name)));
+    KXUndoRedo::SetSelectionFontName(*this, QString::fromUtf16(name, SysStringLen(name)));
     return S_OK;
 }
 
@@ -702,7 +710,7 @@ HRESULT CKXDesigner::SetObjectFontPoint(FLOAT points)
 {
     if (!(points > 0))
         return E_INVALIDARG;
-    KXUndoRedo::SetSelectionFontPoint(*m_controller, points);
+    KXUndoRedo::SetSelectionFontPoint(*this, points);
     return S_OK;
 }
 
@@ -710,7 +718,7 @@ HRESULT CKXDesigner::GetObjectFontBold(VARIANT_BOOL* bold)
 {
     if (!bold)
         return E_POINTER;
-    *bold = KXUndoRedo::GetSelectionFontBold(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *bold = KXUndoRedo::GetSelectionFontBold(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -718,7 +726,7 @@ HRESULT CKXDesigner::GetObjectFontItalic(VARIANT_BOOL* italic)
 {
     if (!italic)
         return E_POINTER;
-    *italic = KXUndoRedo::GetSelectionFontItalic(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *italic = KXUndoRedo::GetSelectionFontItalic(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -726,7 +734,7 @@ HRESULT CKXDesigner::GetObjectFontUnderline(VARIANT_BOOL* underline)
 {
     if (!underline)
         return E_POINTER;
-    *underline = KXUndoRedo::GetSelectionFontUnderline(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *underline = KXUndoRedo::GetSelectionFontUnderline(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -734,7 +742,7 @@ HRESULT CKXDesigner::GetObjectFontStrikethrough(VARIANT_BOOL* strikethrough)
 {
     if (!strikethrough)
         return E_POINTER;
-    *strikethrough = KXUndoRedo::GetSelectionFontStrikethrough(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *strikethrough = KXUndoRedo::GetSelectionFontStrikethrough(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -745,13 +753,13 @@ HRESULT CKXDesigner::IsSetObjectFontEnabled(VARIANT_BOOL* enabled)
 
 HRESULT CKXDesigner::SetObjectForeColor(OLE_COLOR colour)
 {
-    KXUndoRedo::SetSelectionForeColor(*m_controller, colour);
+    KXUndoRedo::SetSelectionForeColor(*this, colour);
     return S_OK;
 }
 
 HRESULT CKXDesigner::SetObjectBackColor(OLE_COLOR colour)
 {
-    KXUndoRedo::SetSelectionBackColor(*m_controller, colour);
+    KXUndoRedo::SetSelectionBackColor(*this, colour);
     return S_OK;
 }
 
@@ -759,7 +767,7 @@ HRESULT CKXDesigner::IsSetObjectForeColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
-    *enabled = KXUndoRedo::CanSetForeColor(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *enabled = KXUndoRedo::CanSetForeColor(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -767,7 +775,7 @@ HRESULT CKXDesigner::IsSetObjectBackColorEnabled(VARIANT_BOOL* enabled)
 {
     if (!enabled)
         return E_POINTER;
-    *enabled = KXUndoRedo::CanSetBackColor(*m_controller) ? VARIANT_TRUE : VARIANT_FALSE;
+    *enabled = KXUndoRedo::CanSetBackColor(*this) ? VARIANT_TRUE : VARIANT_FALSE;
     return S_OK;
 }
 
@@ -775,7 +783,7 @@ HRESULT CKXDesigner::GetObjectTextAlign(LONG* align)
 {
     if (!align)
         return E_POINTER;
-    *align = KXUndoRedo::GetSelectionTextAlign(*m_controller);
+    *align = KXUndoRedo::GetSelectionTextAlign(*this);
     return S_OK;
 }
 
@@ -783,7 +791,7 @@ HRESULT CKXDesigner::GetObjectTextOrientation(LONG* orientation)
 {
     if (!orientation)
         return E_POINTER;
-    *orientation = KXUndoRedo::GetSelectionTextOrientation(*m_controller);
+    *orientation = KXUndoRedo::GetSelectionTextOrientation(*this);
     return S_OK;
 }
 
@@ -813,170 +821,6 @@ HRESULT CKXDesigner::GetObjectName(LONG index, BSTR* name)
         return E_INVALIDARG;
     *name = SysAllocStringQ(selection->GetAt(index)->GetName());
     return S_OK;
-}
-
-// IDispatch.
-
-HRESULT CKXDesigner::Invoke(DISPID dispId, WORD flags, DISPPARAMS* params, VARIANT* result)
-{
-    const UINT argc = params ? params->cArgs : 0;
-    // Arguments in natural order, converted to the type the member takes.
-    auto arg = [&](UINT i, VARTYPE type, CComVariant* out) -> HRESULT {
-        if (i >= argc)
-            return DISP_E_BADPARAMCOUNT;
-        return VariantChangeType(out, &params->rgvarg[argc - 1 - i], 0, type);
-    };
-    auto give = [&](const CComVariant& value) {
-        if (result)
-            value.CopyTo(result);
-        return S_OK;
-    };
-    const bool get = (flags & DISPATCH_PROPERTYGET) != 0 && argc == 0;
-    const bool put = (flags & DISPATCH_PROPERTYPUT) != 0;
-
-    auto boolProperty = [&](HRESULT (CKXDesigner::*getter)(VARIANT_BOOL*),
-                            HRESULT (CKXDesigner::*setter)(VARIANT_BOOL)) -> HRESULT {
-        if (put && setter) {
-            CComVariant value;
-            if (HRESULT hr = arg(0, VT_BOOL, &value); FAILED(hr))
-                return hr;
-            return (this->*setter)(value.boolVal);
-        }
-        if (get && getter) {
-            VARIANT_BOOL value = VARIANT_FALSE;
-            if (HRESULT hr = (this->*getter)(&value); FAILED(hr))
-                return hr;
-            CComVariant out;
-            out.vt = VT_BOOL;
-            out.boolVal = value;
-            return give(out);
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    };
-    auto ulongProperty = [&](HRESULT (CKXDesigner::*getter)(ULONG*), HRESULT (CKXDesigner::*setter)(ULONG)) -> HRESULT {
-        if (put) {
-            CComVariant value;
-            if (HRESULT hr = arg(0, VT_UI4, &value); FAILED(hr))
-                return hr;
-            return (this->*setter)(value.ulVal);
-        }
-        if (get) {
-            ULONG value = 0;
-            if (HRESULT hr = (this->*getter)(&value); FAILED(hr))
-                return hr;
-            return give(CComVariant(value));
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    };
-    auto longProperty = [&](HRESULT (CKXDesigner::*getter)(LONG*), HRESULT (CKXDesigner::*setter)(LONG)) -> HRESULT {
-        if (put) {
-            CComVariant value;
-            if (HRESULT hr = arg(0, VT_I4, &value); FAILED(hr))
-                return hr;
-            return (this->*setter)(value.lVal);
-        }
-        if (get) {
-            LONG value = 0;
-            if (HRESULT hr = (this->*getter)(&value); FAILED(hr))
-                return hr;
-            return give(CComVariant(value));
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    };
-    auto colorProperty = [&](HRESULT (CKXDesigner::*getter)(OLE_COLOR*),
-                             HRESULT (CKXDesigner::*setter)(OLE_COLOR)) -> HRESULT {
-        return ulongProperty(reinterpret_cast<HRESULT (CKXDesigner::*)(ULONG*)>(getter),
-                             reinterpret_cast<HRESULT (CKXDesigner::*)(ULONG)>(setter));
-    };
-    auto method = [&](HRESULT (CKXDesigner::*call)()) -> HRESULT {
-        if ((flags & DISPATCH_METHOD) == 0)
-            return DISP_E_MEMBERNOTFOUND;
-        return (this->*call)();
-    };
-
-    namespace D = KXDesignerDispId;
-    switch (dispId) {
-    case D::Report:
-        if (put) {
-            CComVariant value;
-            if (HRESULT hr = arg(0, VT_UNKNOWN, &value); FAILED(hr))
-                return hr;
-            return put_Report(value.punkVal);
-        }
-        if (get) {
-            ComPtr<IUnknown> report;
-            get_Report(report.GetAddressOf());
-            return give(CComVariant(report.Get()));
-        }
-        return DISP_E_MEMBERNOTFOUND;
-    case D::Dirty: return boolProperty(&CKXDesigner::get_Dirty, &CKXDesigner::put_Dirty);
-    case D::DesignGridColor: return colorProperty(&CKXDesigner::get_DesignGridColor, &CKXDesigner::put_DesignGridColor);
-    case D::DesignEdgeColor: return colorProperty(&CKXDesigner::get_DesignEdgeColor, &CKXDesigner::put_DesignEdgeColor);
-    case D::AsFormUI: return boolProperty(&CKXDesigner::get_AsFormUI, &CKXDesigner::put_AsFormUI);
-    case D::ViewFloatSection: return boolProperty(&CKXDesigner::get_ViewFloatSection, &CKXDesigner::put_ViewFloatSection);
-    case D::DefaultAction: return put ? boolProperty(nullptr, &CKXDesigner::put_DefaultAction) : DISP_E_MEMBERNOTFOUND;
-    case D::IsBlank: return put ? DISP_E_MEMBERNOTFOUND : boolProperty(&CKXDesigner::get_IsBlank, nullptr);
-    case D::IsInsertingControl:
-        return put ? DISP_E_MEMBERNOTFOUND : boolProperty(&CKXDesigner::get_IsInsertingControl, nullptr);
-    case D::ShowToolbar: return boolProperty(&CKXDesigner::get_ShowToolbar, &CKXDesigner::put_ShowToolbar);
-    case D::ShowExplorer: return boolProperty(&CKXDesigner::get_ShowExplorer, &CKXDesigner::put_ShowExplorer);
-    case D::ShowInspector: return boolProperty(&CKXDesigner::get_ShowInspector, &CKXDesigner::put_ShowInspector);
-    case D::OnlyLayout: return boolProperty(&CKXDesigner::get_OnlyLayout, &CKXDesigner::put_OnlyLayout);
-    case D::EnableQuickEdit: return boolProperty(&CKXDesigner::get_EnableQuickEdit, &CKXDesigner::put_EnableQuickEdit);
-    case D::AsNativeUI: return boolProperty(&CKXDesigner::get_AsNativeUI, &CKXDesigner::put_AsNativeUI);
-    case D::Options: return ulongProperty(&CKXDesigner::get_Options, &CKXDesigner::put_Options);
-    case D::Published: return ulongProperty(&CKXDesigner::get_Published, &CKXDesigner::put_Published);
-    case D::WindowLayout: return longProperty(&CKXDesigner::get_WindowLayout, &CKXDesigner::put_WindowLayout);
-    case D::ViewMode: return longProperty(&CKXDesigner::get_ViewMode, &CKXDesigner::put_ViewMode);
-    case D::ViewStyle: return longProperty(&CKXDesigner::get_ViewStyle, &CKXDesigner::put_ViewStyle);
-    case D::Post: return method(&CKXDesigner::Post);
-    case D::Reload: return method(&CKXDesigner::Reload);
-    case D::CancelInsertControl: return method(static_cast<HRESULT (CKXDesigner::*)()>(&CKXDesigner::CancelInsertControl));
-    case D::UpdateLanguage: return method(&CKXDesigner::UpdateLanguage);
-    case D::EnableAllOptions: return method(&CKXDesigner::EnableAllOptions);
-    case D::DisableAllOptions: return method(&CKXDesigner::DisableAllOptions);
-    case D::EnableAllPublished: return method(&CKXDesigner::EnableAllPublished);
-    case D::DisableAllPublished: return method(&CKXDesigner::DisableAllPublished);
-    case D::PrepareInsertControl: {
-        CComVariant type;
-        if (HRESULT hr = arg(0, VT_I2, &type); FAILED(hr))
-            return hr;
-        return PrepareInsertControl(SHORT(type.iVal));
-    }
-    case D::DoAction: {
-        CComVariant action;
-        if (HRESULT hr = arg(0, VT_I4, &action); FAILED(hr))
-            return hr;
-        return DoAction(action.lVal);
-    }
-    case D::IsActionEnabled: {
-        CComVariant action;
-        if (HRESULT hr = arg(0, VT_I4, &action); FAILED(hr))
-            return hr;
-        VARIANT_BOOL enabled = VARIANT_FALSE;
-        IsActionEnabled(action.lVal, &enabled);
-        CComVariant out;
-        out.vt = VT_BOOL;
-        out.boolVal = enabled;
-        return give(out);
-    }
-    case D::GetObjectCount: {
-        LONG count = 0;
-        GetObjectCount(&count);
-        return give(CComVariant(count));
-    }
-    case D::GetObjectName: {
-        CComVariant index;
-        if (HRESULT hr = arg(0, VT_I4, &index); FAILED(hr))
-            return hr;
-        CComBSTR name;
-        if (HRESULT hr = GetObjectName(index.lVal, &name); FAILED(hr))
-            return hr;
-        return give(CComVariant(name.ToQString()));
-    }
-    default:
-        return DISP_E_MEMBERNOTFOUND;
-    }
 }
 
 // Embedding.
@@ -1396,9 +1240,11 @@ void CKXDesigner::RecalcLayout()
         delete m_toolbar.data();
     }
     const bool showExplorer = (m_options & kxdoShowExplorer) != 0;
+    bool explorerCreated = false;
     if (showExplorer && !m_explorer) {
         m_explorer = new CExplorerWnd(this);
         m_explorer->Create(m_window, QRect());
+        explorerCreated = true;
     } else if (!showExplorer && m_explorer) {
         m_explorer->DestroyWindow();
         delete m_explorer.data();
@@ -1422,7 +1268,8 @@ void CKXDesigner::RecalcLayout()
             m_mainSplitter->SetSplitterPanes(m_layoutFrame, m_explorer);
         else
             m_mainSplitter->SetSplitterPanes(m_explorer, m_layoutFrame);
-        if (m_report)
+        // Only a new explorer fills itself; an old one keeps its expansion.
+        if (m_report && explorerCreated)
             m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
     } else {
         if (m_layoutFrame->parentWidget() != m_window) {
@@ -1437,6 +1284,7 @@ void CKXDesigner::RecalcLayout()
         m_layoutFrame->show();
     }
     PlaceSplittersOnce();
+    m_layoutFrame->UpdateRulerVisibility();
     ReadAmbientUserMode();
     if (m_hostUserMode) {
         OnSize();

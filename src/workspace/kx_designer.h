@@ -8,6 +8,7 @@
 #include "kx/engine/engine_interfaces.h"
 
 #include "editing/undo_host.h"
+#include "model/design_host.h"
 #include "platform/win/win_types.h"
 #include "toolkit/kx_splitter_window_t.h"
 #include "workspace/design_controller.h"
@@ -41,26 +42,6 @@ namespace KXProperty {
 class CPropertyCatalog;
 }
 
-// The windows of the design view as the model drives them.
-class IDesignViewHost {
-public:
-    virtual ~IDesignViewHost() = default;
-    // Destroys every band window and the band list.
-    virtual void DestroyBandWindows() = 0;
-    // Rebuilds the band list, creates the band windows and lays them out.
-    virtual void RebuildBandWindows() = 0;
-    virtual void RepaintBandWindows() = 0;
-    virtual void InvalidateBandContainer(bool erase) = 0;
-    // The detail-grid toolbar's database button follows the options.
-    virtual void UpdateDBButton() {}
-};
-
-// View modes.
-inline constexpr long kViewModeDesign = 1;
-inline constexpr long kViewModePage = 2;
-inline constexpr long kViewModePrint = 4;
-inline constexpr long kViewModeDisplay = 8;
-
 // The private message a sub-report posts to the control window: design it.
 inline constexpr UINT kMsgDesignSubReport = 2025;
 
@@ -73,7 +54,8 @@ struct ViewTab {
 
 class CKXDesigner final : public ComObjectImpl<IKXDesigner, IKXControl, IConnectionPointContainer,
                                                IPersistPropertyBag, IPersistStreamInit>,
-                          public KXUndoRedo::IUndoHost {
+                          public KXUndoRedo::IUndoHost,
+                          public IDesignHost {
 public:
     CKXDesigner();
     ~CKXDesigner() override;
@@ -188,67 +170,104 @@ public:
     void SetDirty(bool dirty) override { m_dirty = dirty; }
     void SetPreviewStale(bool stale) override { m_previewDirty = stale; }
 
+    // IDesignHost: the design controller's services, forwarded.
+    CSelectionSet* GetSelectionSet() const override;
+    KXUndoRedo::CUndoManager* GetUndoManager() const override;
+    KXCopyCutPaste::CCopyCutPasteManager* GetCopyCutPasteManager() const override;
+    KXEngine::IEngineReport* GetScratchReport() const override;
+    void AddObserver(CObserverBase* observer, DesignChangeSet mask) override;
+    void RemoveObserver(CObserverBase* observer) override;
+    void NotifyObservers(DesignChangeSet codes) override;
+    void NotifyChange(int32_t code, CDSObject* object) override;
+    void NotifyChanges(int32_t codeA, int32_t codeB) override;
+    CDSObject* GetLastChangedObject() const override;
+    void ForgetObject(const CDSObject* object) override;
+    long GetViewMode() const override;
+    uint32_t GetOptions() const override;
+    uint32_t GetPublished() const override;
+    bool IsActionEnabled(long action) const override;
+    void RunAction(long action) override;
+    void SelectAll() override;
+    IBandContainer* GetBandContainer() const override;
+    bool IsDragging() const override;
+    POINT GetPressPoint() const override;
+    POINT GetCurrentPoint() const override;
+    CDSObject* GetPressedBandCell() const override;
+    void BeginTrack(CDSObject* bandCell, int x, int y) override;
+    bool IsBeyondDragThreshold(const CDSObject* bandCell, int x, int y) const override;
+    void StartDrag(KXReuse::CKXWindowBase* captureWindow) override;
+    void TrackTo(int x, int y) override;
+    void EndDrag(CDSObject* bandCell, int x, int y) override;
+    void EndTrack() override;
+    void CancelDrag() override;
+    KXReuse::CKXWindowBase* GetTrackCaptureWindow() const override;
+    void StateButtonDown(CDSObject* bandCell, UINT flags, int x, int y) override;
+    void StateButtonUp(CDSObject* bandCell, UINT flags, int x, int y) override;
+    void StateDblClick(CDSObject* bandCell, UINT flags, int x, int y) override;
+    void StateSetCursor(CDSObject* bandCell, int x, int y) override;
+
     // What the design controller reads of the control.
-    uint32_t GetOptionBits() const { return m_options; }
+    uint32_t GetOptionBits() const override { return m_options; }
     uint32_t GetPublishedBits() const { return m_published; }
-    bool GetViewFloatSection() const { return m_viewFloatSection != VARIANT_FALSE; }
+    bool GetViewFloatSection() const override { return m_viewFloatSection != VARIANT_FALSE; }
     bool IsSubReportStackEmpty() const { return m_subReportStack.empty(); }
 
     // The designer context of the design objects.
-    CDSReport* GetReport() const { return m_report.get(); }
+    CDSReport* GetReport() const override { return m_report.get(); }
     CDesignController* GetController() const { return m_controller.get(); }
-    KXProperty::CPropertyCatalog* GetPropertyCatalog() const { return m_catalog.get(); }
-    bool AsNativeUI() const { return m_asNativeUI != VARIANT_FALSE; }
+    KXProperty::CPropertyCatalog* GetPropertyCatalog() const override { return m_catalog.get(); }
+    bool AsNativeUI() const override { return m_asNativeUI != VARIANT_FALSE; }
     void SetAsNativeUI(bool native) { m_asNativeUI = native ? VARIANT_TRUE : VARIANT_FALSE; }
-    bool OnlyLayout() const { return m_onlyLayout != VARIANT_FALSE; }
+    bool OnlyLayout() const override { return m_onlyLayout != VARIANT_FALSE; }
     void SetOnlyLayout(bool only) { m_onlyLayout = only ? VARIANT_TRUE : VARIANT_FALSE; }
-    long ViewMode() const { return m_viewMode; }
+    long ViewMode() const override { return m_viewMode; }
     // The design's own dirty mark (IsDirty is the persistence member).
     bool IsDesignDirty() const { return m_dirty; }
     bool IsPreviewStale() const { return m_previewDirty; }
     bool DefaultActionEnabled() const { return m_defaultAction; }
-    COLORREF DesignGridRgb() const { return m_designGridRgb; }
-    COLORREF DesignEdgeRgb() const { return m_designEdgeRgb; }
+    COLORREF DesignGridRgb() const override { return m_designGridRgb; }
+    COLORREF DesignEdgeRgb() const override { return m_designEdgeRgb; }
     bool HostUserMode() const { return m_hostUserMode; }
     int SelectedTab() const { return m_selectedTab; }
     const std::vector<ViewTab>& Tabs() const { return m_tabs; }
 
-    IDesignViewHost* ViewHost() const { return m_viewHost; }
+    IDesignViewHost* ViewHost() const override { return m_viewHost; }
     void SetViewHost(IDesignViewHost* host) { m_viewHost = host; }
     // The section window's device context while it paints; null otherwise.
-    HDC__* CurrentPaintDC() const { return m_currentPaintDC; }
-    void SetCurrentPaintDC(HDC__* dc) { m_currentPaintDC = dc; }
+    HDC__* CurrentPaintDC() const override { return m_currentPaintDC; }
+    void SetCurrentPaintDC(HDC__* dc) override { m_currentPaintDC = dc; }
 
-    QTreeWidget* ExplorerTree() const { return m_explorerTree; }
+    QTreeWidget* ExplorerTree() const override { return m_explorerTree; }
     void SetExplorerTree(QTreeWidget* tree) { m_explorerTree = tree; }
     // The property inspector's object list.
-    void AddInspectorPickerItem(CDSObject* object) { m_pickerItems.push_back(object); }
+    void AddInspectorPickerItem(CDSObject* object) override { m_pickerItems.push_back(object); }
     const std::vector<CDSObject*>& InspectorPickerItems() const { return m_pickerItems; }
     void ClearInspectorPicker() { m_pickerItems.clear(); }
 
     // Attach, reload and post.
-    KXEngine::IEngineReport* GetEngineReport() const { return m_engineReport.Get(); }
+    KXEngine::IEngineReport* GetEngineReport() const override { return m_engineReport.Get(); }
     KXEngine::IEngineReport* GetRootCopy() const { return m_rootCopy.Get(); }
-    KXEngine::IEngineReport* GetCurrentEngineReport() const;
+    KXEngine::IEngineReport* GetCurrentEngineReport() const override;
     KXEngine::IEngineReport* GetPreviewReport() const { return m_previewReport.Get(); }
     size_t SubReportDepth() const { return m_subReportStack.size(); }
     void ReloadCore();
     // Builds a new design from the engine report (full load) in place of the
     // current one, then notifies codes 5 and 6.
-    void LoadDesign(KXEngine::IEngineReport* engineReport);
+    void LoadDesign(KXEngine::IEngineReport* engineReport) override;
     void DropDesign();
     void SaveDesignTo(KXEngine::IEngineReport* engineReport);
     // Saves and reloads the design through the scratch engine report, keeping
     // the selection; Dirty and the undo history stay as they are.
-    void RebuildDesign();
+    void RebuildDesign() override;
     int RebuildCount() const { return m_rebuildCount; }
-    void EnterSubReportDesign(CDSObject* subReport);
+    void EnterSubReportDesign(CDSObject* subReport) override;
     void ExitSubReportDesign();
     QString GetEffectiveConnectionString() const;
-    QString GetParentConnectionString() const;
+    QString GetParentConnectionString() const override;
+    IUnknown* GetDownloadSite() override { return static_cast<IKXControl*>(this); }
     // Posts the private message that designs the sub-report once the current
     // input is handled; dropped when the design is rebuilt meanwhile.
-    bool PostDesignSubReport(CDSObject* subReport);
+    bool PostDesignSubReport(CDSObject* subReport) override;
 
     // Views.
     void SetViewMode(long mode);

@@ -1,7 +1,9 @@
 #include "workspace/layout_frame_wnd.h"
 
 #include "platform/win/win_types.h"
+#include "model/column_content_cell.h"
 #include "workspace/band_container_wnd.h"
+#include "workspace/design_controller.h"
 #include "workspace/horz_ruler_wnd.h"
 #include "workspace/layout_state_base.h"
 #include "workspace/vert_ruler_wnd.h"
@@ -29,6 +31,22 @@ void ToggleRulerMarks(CKXDesigner*, QWidget* sectionWindow, const RECT& rect)
             frame->DrawTrackMarks(RECT{topLeft.x(), topLeft.y(), bottomRight.x(), bottomRight.y()});
             return;
         }
+}
+
+// Tab in the usual state: the band container of the designer steps to the next band.
+void SelectNextBand(CKXDesigner* designer, bool previous)
+{
+    CDesignController* controller = designer ? designer->GetController() : nullptr;
+    IDesignControllerSite* site = controller ? controller->GetSite() : nullptr;
+    if (auto* container = dynamic_cast<CBandContainerWnd*>(site ? site->GetBandContainerWindow() : nullptr))
+        container->SelectNextBand(previous);
+}
+
+// A sub-report placed in a column content cell lets that cell grow.
+void SetContentCellCanGrow(CDSObject* cell)
+{
+    if (auto* content = dynamic_cast<CDSColumnContentCell*>(cell))
+        content->SetCanGrow(true);
 }
 
 } // namespace
@@ -66,10 +84,18 @@ bool CLayoutFrameWnd::AreRulersShown() const
     return m_designer && (m_designer->GetOptionBits() & kxdoShowRuler) != 0;
 }
 
+void CLayoutFrameWnd::UpdateRulerVisibility()
+{
+    if (m_horzRuler->isHidden() == AreRulersShown())
+        OnSize(UINT(width()), UINT(height()));
+}
+
 void CLayoutFrameWnd::OnCreate()
 {
     LayoutStateHooks hooks = GetLayoutStateHooks();
     hooks.toggleRulerMarks = ToggleRulerMarks;
+    hooks.selectNextBand = SelectNextBand;
+    hooks.setContentCellCanGrow = SetContentCellCanGrow;
     SetLayoutStateHooks(std::move(hooks));
     m_horzRuler->Create(this, QRect(), false);
     m_vertRuler->Create(this, QRect(), false);

@@ -32,6 +32,8 @@ public:
     QRect GetHorzRulerRect() const { return m_horzRulerRect; }
     QRect GetVertRulerRect() const { return m_vertRulerRect; }
     bool AreRulersShown() const;
+    // Shows or hides the rulers when they differ from the ruler option.
+    void UpdateRulerVisibility();
     // Toggles the position marks of a screen rectangle on both shown rulers.
     void DrawTrackMarks(const RECT& screenRect);
 

@@ -7,6 +7,7 @@
 #include "model/selection_set.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/cursors.h"
+#include "platform/win/feedback_overlay.h"
 #include "platform/win/popup_menu.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/kx_window_base.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace KXDesign {
 
@@ -32,25 +34,55 @@ namespace {
 constexpr int16_t kTypeLine = 10;
 #endif
 
-// One undo group for the whole change, closed however the change ends.
-class UndoGroup {
-public:
-    explicit UndoGroup(KXUndoRedo::CUndoManager* undo) : m_undo(undo)
-    {
-        if (m_undo)
-            m_undo->BeginMacro();
+// A figure of a traced frame: a closed outline of four axis-parallel sides
+// is the rectangle from its smallest to its largest corner.
+bool IsRectangleFigure(const POINT* p, int count, RECT* rect)
+{
+    if (count != 5 || p[4].x != p[0].x || p[4].y != p[0].y)
+        return false;
+    const bool firstHorizontal = p[0].y == p[1].y;
+    for (int i = 0; i < 4; ++i) {
+        const bool horizontal = p[i].y == p[i + 1].y;
+        const bool vertical = p[i].x == p[i + 1].x;
+        if (!(horizontal || vertical) || horizontal != ((i % 2 == 0) == firstHorizontal))
+            return false;
     }
-    ~UndoGroup()
-    {
-        if (m_undo)
-            m_undo->EndMacro();
-    }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
+    *rect = RECT{std::min({p[0].x, p[1].x, p[2].x}), std::min({p[0].y, p[1].y, p[2].y}),
+                 std::max({p[0].x, p[1].x, p[2].x}), std::max({p[0].y, p[1].y, p[2].y})};
+    return true;
+}
 
-private:
-    KXUndoRedo::CUndoManager* m_undo;
-};
+// The control's own DrawFrame, traced as a path and toggled as exclusive-or
+// shapes on the section window: a box shows a box, a line a line.
+void ToggleControlFrame(CDSControl* control, QWidget* window, const RECT& rect, bool resizing, int handle)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BeginPath(dc);
+    control->DrawFrame(dc, resizing, handle, rect);
+    EndPath(dc);
+    const int count = GetPath(dc, nullptr, nullptr, 0);
+    std::vector<POINT> points(size_t(std::max(0, count)));
+    std::vector<BYTE> kinds(points.size());
+    if (count > 0)
+        GetPath(dc, points.data(), kinds.data(), count);
+    DeleteDC(dc);
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && kinds[size_t(end)] != PT_MOVETO)
+            ++end;
+        RECT box{};
+        if (IsRectangleFigure(&points[size_t(start)], end - start, &box)) {
+            ToggleTrackFrame(window, box);
+        } else {
+            for (int i = start; i + 1 < end; ++i) {
+                const POINT a = points[size_t(i)], b = points[size_t(i + 1)];
+                if (a.x != b.x || a.y != b.y)
+                    FeedbackOverlay::Toggle(window, FeedbackShape::MakeLine(QPoint(a.x, a.y), QPoint(b.x, b.y)));
+            }
+        }
+        start = end;
+    }
+}
 
 bool PointInRect(const RECT& rect, int x, int y) { return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom; }
 
@@ -143,7 +175,7 @@ void CSelectedState::DrawTracking()
         const CDSBandCell* cell = control->GetCell();
         const RECT rect = cell->CellToSectionRect(TrackedRect(control));
         QWidget* window = cell->GetSectionWindow();
-        ToggleTrackFrame(window, rect);
+        ToggleControlFrame(control, window, rect, m_dragMode == kDragResize, m_handleIndex);
         if (window != firstWindow)
             continue;
         if (!anyMark) {
@@ -170,7 +202,7 @@ void CSelectedState::ApplyTrackedRects()
     for (CDSControl* control : controls)
         rects.push_back(TrackedRect(control));
     {
-        UndoGroup group(controller->GetUndoManager());
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         for (size_t i = 0; i < controls.size(); ++i) {
             CDSControl* control = controls[i];
 #if KX_HAS_LINE_CONTROL
@@ -304,7 +336,7 @@ void CSelectedState::MoveByKey(UINT flags, UINT key)
     for (const CDSControl* control : controls)
         rects.push_back(KeyedRect(*control, flags, key));
     {
-        UndoGroup group(controller->GetUndoManager());
+        KXUndoRedo::CUndoMacroScope group(controller->GetUndoManager());
         for (size_t i = 0; i < controls.size(); ++i) {
             controls[i]->RecordPropertyChange(kRefreshLayout);
             controls[i]->SetBoundsRect(rects[i]);

@@ -1,4 +1,4 @@
-#include "dialogs/database_access.h"
+#include "model/database_access.h"
 
 #include "platform/db/connection_string.h"
 #include "platform/db/data_link_dialog.h"

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
 
 using namespace KXDesign;
 using namespace KXDesign::KXCopyCutPaste;
@@ -233,6 +234,35 @@ TEST_F(ClipboardTest, RefusedTypesAreSkippedWithAMessage)
     controller->DoAction(kxdaEditCopy);
     controller->DoAction(kxdaEditPaste);
     EXPECT_TRUE(header->CanGrow());
+}
+
+// A message box that cannot be shown for want of memory.
+class FailingMessageBoxService final : public KXPlatform::IMessageBoxService {
+public:
+    int Show(QWidget*, const QString&, const QString&, UINT) override { throw std::bad_alloc(); }
+};
+
+TEST_F(ClipboardTest, PasteClosesItsUndoGroupOnAnyFailure)
+{
+    CDSBandCell* cell = HeaderCell();
+    AddControl(cell, 1, {0, 0, 40, 20})->Select(false);
+    AddControl(cell, 9, {0, 30, 100, 60})->Select(true);
+    controller->DoAction(kxdaEditCopy);
+    Report()->InsertPageHeader()->Select(false);
+    auto* pageHeader = dynamic_cast<CDSSection*>(Report()->PageHeader());
+    KXUndoRedo::CUndoManager* undo = controller->GetUndoManager();
+    undo->Clear();
+    // The refused sub-report's message fails after the static box was pasted.
+    std::unique_ptr<KXPlatform::IMessageBoxService> scripted =
+        KXPlatform::SetMessageBoxService(std::make_unique<FailingMessageBoxService>());
+    EXPECT_THROW(manager->Paste(), std::bad_alloc);
+    KXPlatform::SetMessageBoxService(std::move(scripted));
+    EXPECT_FALSE(undo->IsCollecting());
+    ASSERT_EQ(pageHeader->GetCell(0)->GetControlCount(), 1);
+    ASSERT_EQ(undo->GetCount(), 1);
+    // What was pasted is one step of the history.
+    undo->Undo();
+    EXPECT_EQ(pageHeader->GetCell(0)->GetControlCount(), 0);
 }
 
 TEST_F(ClipboardTest, WhenPasteIsRefused)

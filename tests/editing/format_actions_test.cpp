@@ -58,8 +58,6 @@ class FormatActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The module's bindings, in case an earlier test replaced them.
-        RegisterFormatActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());
@@ -324,10 +322,10 @@ TEST_F(FormatActionsTest, TextAlignmentOfControls)
     EXPECT_EQ(DesignerTextAlign(), -1);
     EXPECT_EQ(designer->GetObjectTextAlign(nullptr), E_POINTER);
     // Nor has it a font: the font commands go with it.
-    EXPECT_FALSE(CanSetFont(*controller));
+    EXPECT_FALSE(CanSetFont(*designer));
     EXPECT_FALSE(controller->IsActionEnabled(kxdaFormatFontBold));
     Select({a, b});
-    EXPECT_TRUE(CanSetFont(*controller));
+    EXPECT_TRUE(CanSetFont(*designer));
 }
 
 TEST_F(FormatActionsTest, TextOrientationOnlyForMemoBoxes)

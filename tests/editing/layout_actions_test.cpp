@@ -42,8 +42,6 @@ class LayoutActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The module's bindings, in case an earlier test replaced them.
-        RegisterLayoutActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());
@@ -171,8 +169,8 @@ TEST_F(LayoutActionsTest, AlignAndSameSizeNeedTheLayoutCategory)
     designer->put_Published(kxpcAppearance);
     EXPECT_FALSE(controller->IsActionEnabled(kxdaFormatAlignLeft));
     // Called directly, the actions refuse as well and push nothing.
-    AlignSelection(*controller, kxdaFormatAlignLeft);
-    MakeSameSize(*controller, kxdaFormatSizeSameBoth);
+    AlignSelection(*designer, kxdaFormatAlignLeft);
+    MakeSameSize(*designer, kxdaFormatSizeSameBoth);
     ExpectRects({reference, other}, {{10, 10, 110, 30}, {50, 60, 80, 80}});
     EXPECT_EQ(undo->GetCount(), 0);
     EXPECT_FALSE(undo->IsCollecting());
@@ -182,10 +180,10 @@ TEST_F(LayoutActionsTest, OneControlChangesNothingAndTwoPushOneRecord)
 {
     CDSControl* only = Add({10, 10, 110, 30});
     Select({only});
-    AlignSelection(*controller, kxdaFormatAlignRight);
-    MakeSameSize(*controller, kxdaFormatSizeSameBoth);
-    SpaceHorizontal(*controller, kxdaFormatSpaceRemoveHorizontal);
-    SpaceVertical(*controller, kxdaFormatSpaceIncreaseVertical);
+    AlignSelection(*designer, kxdaFormatAlignRight);
+    MakeSameSize(*designer, kxdaFormatSizeSameBoth);
+    SpaceHorizontal(*designer, kxdaFormatSpaceRemoveHorizontal);
+    SpaceVertical(*designer, kxdaFormatSpaceIncreaseVertical);
     ExpectRects({only}, {{10, 10, 110, 30}});
     EXPECT_EQ(undo->GetCount(), 0);
     EXPECT_FALSE(undo->IsCollecting());

@@ -39,7 +39,6 @@ class StructureActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegisterStructureActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());
@@ -145,7 +144,7 @@ TEST_F(StructureActionsTest, SectionMovesKeepToTheListAndUndo)
     }
     // The first header up: nothing moves and nothing is recorded.
     selection->SelectReportHeader(a);
-    MoveSectionUpWithUndo(*controller);
+    MoveSectionUpWithUndo(*designer);
     EXPECT_EQ(designer->GetReport()->IndexOfReportHeader(a), 0);
     EXPECT_FALSE(undo->CanUndo());
 
@@ -162,8 +161,8 @@ TEST_F(StructureActionsTest, SectionMovesKeepToTheListAndUndo)
     // A lone footer moves neither way.
     CDSObject* footer = designer->GetReport()->AddReportFooter();
     selection->SelectReportFooter(footer);
-    EXPECT_FALSE(CanMoveSectionUp(*controller));
-    EXPECT_FALSE(CanMoveSectionDown(*controller));
+    EXPECT_FALSE(CanMoveSectionUp(*designer));
+    EXPECT_FALSE(CanMoveSectionDown(*designer));
 }
 
 TEST_F(StructureActionsTest, AutoSizeOnlyForOneStaticOrMemoBox)

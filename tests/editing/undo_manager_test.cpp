@@ -29,8 +29,8 @@ public:
     TestMemento(Journal& journal, std::string id, int32_t weight) : m_journal(journal), m_id(std::move(id)), m_weight(weight) {}
     ~TestMemento() override { ++m_journal.destroyed; }
     int32_t GetWeight() const override { return m_weight; }
-    void Undo(CKXDesigner*) override { Apply("undo"); }
-    void Redo(CKXDesigner*) override { Apply("redo"); }
+    void Undo(IDesignHost*) override { Apply("undo"); }
+    void Redo(IDesignHost*) override { Apply("redo"); }
 
     // Weight after the next application (records that capture text on undo grow).
     int32_t weightAfterApply = -1;

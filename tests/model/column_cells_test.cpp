@@ -332,18 +332,6 @@ TEST_F(ColumnCellsTest, TitleSettingsReachTheColumnAndTheDesigner)
 TEST_F(ColumnCellsTest, ResizedContentCellRealignsItsColumnsControls)
 {
     AddColumns(2);
-    const ColumnAlignHooks saved = GetColumnAlignHooks();
-    ColumnAlignHooks hooks;
-    hooks.columnSpan = [](CDSObject* object, int32_t* left, int32_t* width) {
-        auto* column = dynamic_cast<CDSColumn*>(object);
-        if (column == nullptr || column->GetContentCell() == nullptr)
-            return false;
-        const RECT& rect = column->GetContentCell()->GetRect();
-        *left = rect.left;
-        *width = rect.right - rect.left;
-        return true;
-    };
-    SetColumnAlignHooks(hooks);
     content->LayoutCells(false);
     CDSBandCell* headerCell = static_cast<CDSSection*>(report->AddReportHeader())->GetCell(0);
     CDSControl* aligned = headerCell->CreateControl(ControlType::StaticBox, true);
@@ -351,12 +339,58 @@ TEST_F(ColumnCellsTest, ResizedContentCellRealignsItsColumnsControls)
     aligned->AttachAlignColumn(QStringLiteral("Column2"));
     other->SetBoundsRect(RECT{5, 5, 25, 15});
     EXPECT_EQ(aligned->GetBoundsRect().left, 65);
-    EXPECT_EQ(aligned->GetBoundsRect().right, 128);
+    // The span ends one grid line (ColLineWidth 1) past the column.
+    EXPECT_EQ(aligned->GetBoundsRect().right, 129);
     content->GetCell(1)->SetRect(RECT{70, 0, 150, 23}, false);
     EXPECT_EQ(aligned->GetBoundsRect().left, 70);
-    EXPECT_EQ(aligned->GetBoundsRect().right, 150);
+    EXPECT_EQ(aligned->GetBoundsRect().right, 151);
     EXPECT_EQ(other->GetBoundsRect().left, 5);
-    SetColumnAlignHooks(saved);
+}
+
+TEST_F(ColumnCellsTest, AlignToColumnsSpansTheColumns)
+{
+    AddColumns(2);
+    CDSBandCell* cell = static_cast<CDSSection*>(report->AddReportHeader())->GetCell(0);
+    grid->SetColLineWidth(2.0f);
+    content->GetCell(0)->SetRect(RECT{40, 0, 70, 23}, false);
+    content->GetCell(1)->SetRect(RECT{100, 0, 160, 23}, false);
+    CDSColumn* a = grid->GetColumn(1);
+    CDSColumn* b = grid->GetColumn(0);
+    struct Case {
+        int32_t side;
+        float borderWidth;
+        int32_t styles;
+        int32_t left, width;
+    };
+    // Span from b (40) to a (100 + 60); g = 2.
+    const Case cases[] = {
+        {kAlignSideBoth, 0.0f, 0, 40, 122},
+        {kAlignSideBoth, 1.0f, 15, 39, 122},
+        {kAlignSideLeft, 0.0f, 0, 40, 50},
+        {kAlignSideRight, 0.0f, 0, 112, 50},
+    };
+    for (const Case& c : cases) {
+        CDSControl* control = cell->CreateControl(ControlType::ShapeBox, true);
+        control->SetBoundsRect(RECT{0, 0, 50, 20});
+        control->SetBorderWidth(c.borderWidth);
+        control->SetBorderStyles(c.styles);
+        control->SetAlignColumnSide(c.side);
+        control->AttachAlignColumn(a->GetName());
+        control->AttachAlignColumnEx(b->GetName());
+        EXPECT_EQ(control->AlignColumn(), a);
+        EXPECT_EQ(control->AlignColumnEx(), b);
+        control->AlignToColumns();
+        EXPECT_EQ(control->Left().pixels, c.left) << c.side;
+        EXPECT_EQ(control->Width().pixels, c.width) << c.side;
+        control->Delete();
+    }
+    // A column that goes clears its link.
+    CDSControl* control = cell->CreateControl(ControlType::ShapeBox, true);
+    control->AttachAlignColumn(a->GetName());
+    control->AttachAlignColumnEx(b->GetName());
+    a->NotifyGone();
+    EXPECT_EQ(control->AlignColumn(), nullptr);
+    EXPECT_EQ(control->AlignColumnEx(), b);
 }
 
 TEST_F(ColumnCellsTest, RowsPerPageAcceptsZeroToTwoHundred)

@@ -271,57 +271,11 @@ TEST_F(ControlTest, SetBoundsKeepsRightEdgeFromUnitSums)
     EXPECT_EQ(control->GetBoundsRect().right, 23);
 }
 
-// Columns for the alignment: left edge and width by name.
+// A column stand-in: an attacher with a name, for the links a control saves.
 struct FakeColumn : CDSObject, CObjectAttacher {
     FakeColumn(int32_t l, int32_t w) : CDSObject(nullptr, nullptr), CObjectAttacher(this), left(l), width(w) {}
     int32_t left, width;
 };
-
-TEST_F(ControlTest, AlignToColumnsSpansTheColumns)
-{
-    FakeColumn a(100, 60), b(40, 30);
-    SetColumnAlignHooks({[](CDSObject* column, int32_t* left, int32_t* width) {
-                             auto* fake = static_cast<FakeColumn*>(column);
-                             *left = fake->left;
-                             *width = fake->width;
-                             return true;
-                         },
-                         [](CDSReport&) { return 2.0f; }});
-    struct Case {
-        int32_t side;
-        float borderWidth;
-        int32_t styles;
-        int32_t left, width;
-    };
-    // Span from b (40) to a (100 + 60); g = 2.
-    const Case cases[] = {
-        {kAlignSideBoth, 0.0f, 0, 40, 122},
-        {kAlignSideBoth, 1.0f, 15, 39, 122},
-        {kAlignSideLeft, 0.0f, 0, 40, 50},
-        {kAlignSideRight, 0.0f, 0, 112, 50},
-    };
-    for (const Case& c : cases) {
-        CDSControl* control = Add(ControlType::ShapeBox, RECT{0, 0, 50, 20});
-        control->SetBorderWidth(c.borderWidth);
-        control->SetBorderStyles(c.styles);
-        control->SetAlignColumnSide(c.side);
-        control->AttachTo(&a, PathKind::Column);
-        control->AttachTo(&b, PathKind::Column);
-        EXPECT_EQ(control->AlignColumn(), &a);
-        EXPECT_EQ(control->AlignColumnEx(), &b);
-        control->AlignToColumns();
-        EXPECT_EQ(control->Left().pixels, c.left) << c.side;
-        EXPECT_EQ(control->Width().pixels, c.width) << c.side;
-        // A column that goes clears its link.
-        a.NotifyGone();
-        EXPECT_EQ(control->AlignColumn(), nullptr);
-        EXPECT_EQ(control->AlignColumnEx(), &b);
-        control->Delete();
-    }
-    EXPECT_TRUE(a.Referrers().empty());
-    EXPECT_TRUE(b.Referrers().empty());
-    SetColumnAlignHooks({});
-}
 
 TEST_F(ControlTest, UnknownAlignColumnIsRefused)
 {

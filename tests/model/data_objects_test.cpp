@@ -204,15 +204,19 @@ TEST_F(DataObjects, SortFieldsFollowTheFields)
 {
     CDSField* a = recordset->AddField();
     CDSField* b = recordset->AddField();
-    recordset->SetSortFieldsText(QStringLiteral("field2;FIELD1"));
-    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2;Field1"));
-    EXPECT_EQ(MessageOf([&] { recordset->SetSortFieldsText(QStringLiteral("Field1;Nope")); }),
+    // Each item is a field name and, after a blank, its word.
+    recordset->SetSortFieldsText(QStringLiteral("field2 DESC;FIELD1"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2 DESC;Field1"));
+    EXPECT_EQ(MessageOf([&] { recordset->SetSortFieldsText(QStringLiteral("Field1 ASC;Nope DESC")); }),
               KXReuse::CKXException(kMsgNoSuchField, {QStringLiteral("Nope")}).GetMessage());
-    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2;Field1"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2 DESC;Field1"));
+    // The same fields with other words take the new words.
+    recordset->SetSortFieldsText(QStringLiteral("Field2;Field1 DESC"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2;Field1 DESC"));
     a->SetNameBstr(QStringLiteral("First"));
-    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2;First"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Field2;First DESC"));
     recordset->DeleteField(b);
-    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("First"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("First DESC"));
 }
 
 TEST_F(DataObjects, LoadAndSaveThroughTheEngine)
@@ -247,7 +251,7 @@ TEST_F(DataObjects, LoadAndSaveThroughTheEngine)
         item->PutBool(u"RTrimBlankChars", VARIANT_TRUE);
         item->PutText(u"GetDisplayTextScript", u"s");
     }
-    engineRecordset->PutText(u"SortFields", u"Total;Field4;Missing");
+    engineRecordset->PutText(u"SortFields", u"Total DESC;Field4;Missing ASC");
     struct EngineParameter {
         const char16_t* name;
         LONG type;
@@ -287,7 +291,7 @@ TEST_F(DataObjects, LoadAndSaveThroughTheEngine)
     EXPECT_EQ(total->Format(), QStringLiteral("0.00"));
     EXPECT_TRUE(total->RTrimBlankChars());
     EXPECT_EQ(total->GetDisplayTextScript(), QStringLiteral("s"));
-    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Total;Field4"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Total DESC;Field4"));
     ASSERT_EQ(report->Parameters().size(), 3u);
     auto* count = dynamic_cast<CDSParameter*>(report->Parameters()[0].get());
     ASSERT_NE(count, nullptr);
@@ -306,7 +310,7 @@ TEST_F(DataObjects, LoadAndSaveThroughTheEngine)
     EngineGrid(saved.Get())->GetChild(u"Recordset", savedRecordset.GetAddressOf());
     CComBSTR text;
     savedRecordset->GetText(u"SortFields", &text.m_str);
-    EXPECT_EQ(text.ToQString(), QStringLiteral("Total;Field4"));
+    EXPECT_EQ(text.ToQString(), QStringLiteral("Total DESC;Field4"));
     ASSERT_EQ(CountOf(savedRecordset.Get(), u"Fields"), 4);
     ComPtr<KXEngine::IEngineObject> savedField = Item(savedRecordset.Get(), u"Fields", 1);
     text.Empty();
@@ -329,7 +333,7 @@ TEST_F(DataObjects, LoadAndSaveThroughTheEngine)
     recordset = grid->GetRecordset();
     EXPECT_EQ(FieldNames(), (QStringList{QStringLiteral("Field5/a/2"), QStringLiteral("Field4/Field4/3"),
                                          QStringLiteral("Field6/c/6"), QStringLiteral("Total/sum_total/4")}));
-    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Total;Field4"));
+    EXPECT_EQ(recordset->GetSortFieldsText(), QStringLiteral("Total DESC;Field4"));
     EXPECT_FALSE(recordset->Editable());
     EXPECT_EQ(report->Parameters().size(), 3u);
     EXPECT_EQ(dynamic_cast<CDSImageList*>(report->ImageList())->Count(), 2);

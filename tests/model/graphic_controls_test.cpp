@@ -871,8 +871,7 @@ TEST_F(GraphicControlsTest, PictureBoxDrawsABuiltInImageForANegativeIndex)
 
 TEST_F(GraphicControlsTest, RichTextBoxRendersItsTextInsideTheInsetRectangle)
 {
-    const bool wasLoaded = KXReuse::CModuleState::Instance().IsLoaded();
-    KXReuse::CModuleState::Instance().Load();
+    ASSERT_NE(KXReuse::CModuleState::Instance().RichEditLibrary(), nullptr);
     auto* rich = Make<CDSRichTextBox>(ControlType::RichTextBox, RECT{20, 20, 220, 120});
     const QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 WW WW WW WW WW WW\\par}");
     rich->SetRTF(rtf);
@@ -890,8 +889,6 @@ TEST_F(GraphicControlsTest, RichTextBoxRendersItsTextInsideTheInsetRectangle)
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_TRUE(QRect(22, 21, 197, 98).contains(ink));
     EXPECT_EQ(Difference(painted, expected), "");
-    if (!wasLoaded)
-        KXReuse::CModuleState::Instance().Unload();
 }
 
 TEST_F(GraphicControlsTest, SubReportShowsItsDesignText)

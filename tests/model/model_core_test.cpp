@@ -4,10 +4,9 @@
 #include "model/object_link.h"
 #include "model/object_path.h"
 #include "model/report.h"
+#include "test_design_host.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
 
 #include "kx/engine/engine.h"
 
@@ -110,7 +109,7 @@ class ModelTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        designer = std::make_unique<CKXDesigner>();
+        designer = std::make_unique<KXTest::CTestDesignHost>();
         designer->LoadDesign(nullptr);
         report = designer->GetReport();
     }
@@ -120,7 +119,7 @@ protected:
         KXEngine::CreateEngineReport(engine.GetAddressOf());
         return engine;
     }
-    std::unique_ptr<CKXDesigner> designer;
+    std::unique_ptr<KXTest::CTestDesignHost> designer;
     CDSReport* report = nullptr;
 };
 
@@ -152,11 +151,11 @@ TEST_F(ModelTest, ObjectNamesAndDisplay)
         int names = 0;
         void OnObjectNameChanged() override { ++names; }
     } counter;
-    designer->GetController()->AddObserver(&counter, kAllChanges);
+    designer->AddObserver(&counter, kAllChanges);
     header->SetName(header->GetName()); // equal text still notifies
     EXPECT_EQ(counter.names, 1);
-    EXPECT_EQ(designer->GetController()->GetLastChangedObject(), header);
-    designer->GetController()->RemoveObserver(&counter);
+    EXPECT_EQ(designer->GetLastChangedObject(), header);
+    designer->RemoveObserver(&counter);
 }
 
 TEST_F(ModelTest, RefreshKinds)
@@ -170,14 +169,14 @@ TEST_F(ModelTest, RefreshKinds)
         void OnLayoutMetricsChanged() override { out->push_back(5); }
     } recorder;
     recorder.out = &order;
-    designer->GetController()->AddObserver(&recorder, kAllChanges);
+    designer->AddObserver(&recorder, kAllChanges);
     report->RestoreAfterPropertyUndo(kRefreshName);
     EXPECT_EQ(order, (std::vector<int>{4, 1}));
     order.clear();
     report->RestoreAfterPropertyUndo(kRefreshAppearance);
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
     const int rebuilds = designer->RebuildCount();
-    designer->GetController()->RemoveObserver(&recorder);
+    designer->RemoveObserver(&recorder);
     designer->GetReport()->RestoreAfterPropertyUndo(7);
     EXPECT_EQ(designer->RebuildCount(), rebuilds + 1);
 }
@@ -282,7 +281,7 @@ TEST_F(ModelTest, PathsFindAndCreate)
 }
 
 struct TestReferrer : CDSObject, CObjectAttachee {
-    TestReferrer(CDSReport* report, CKXDesigner* designer)
+    TestReferrer(CDSReport* report, IDesignHost* designer)
         : CDSObject(report, designer), CObjectAttachee(kReferrerControl, this), link(this)
     {
     }

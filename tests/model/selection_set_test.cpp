@@ -1,10 +1,12 @@
 #include "model/selection_set.h"
 
 #include "editing/undo_host.h"
+#include "model/column_content.h"
+#include "model/column_title.h"
+#include "model/detail_grid.h"
 #include "model/object.h"
 #include "model/report.h"
-#include "workspace/design_controller.h"
-#include "workspace/kx_designer.h"
+#include "test_design_host.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ namespace {
 // content and title rows have none) and that counts its repaints.
 class TestObject : public CDSObject {
 public:
-    TestObject(CDSObject* owner, CKXDesigner* designer, bool deletable = true)
+    TestObject(CDSObject* owner, IDesignHost* designer, bool deletable = true)
         : CDSObject(owner, designer), m_deletable(deletable)
     {
     }
@@ -62,12 +64,12 @@ class SelectionSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        designer = std::make_unique<CKXDesigner>();
+        designer = std::make_unique<KXTest::CTestDesignHost>();
         designer->LoadDesign(nullptr);
         report = designer->GetReport();
-        selection = designer->GetController()->GetSelectionSet();
+        selection = designer->GetSelectionSet();
         ASSERT_NE(selection, nullptr);
-        designer->GetController()->AddObserver(&listener, ChangeBit(kChangeSelection));
+        designer->AddObserver(&listener, ChangeBit(kChangeSelection));
         selection->SetHost(&listener);
         selection->SetInteractionStateHandler([this](bool selected) { states.push_back(selected); });
         for (int i = 0; i < 4; ++i)
@@ -80,7 +82,7 @@ protected:
     void TearDown() override
     {
         objects.clear();
-        designer->GetController()->RemoveObserver(&listener);
+        designer->RemoveObserver(&listener);
         selection->SetHost(nullptr);
         selection->SetInteractionStateHandler(nullptr);
         designer.reset();
@@ -94,7 +96,7 @@ protected:
         }
     }
 
-    std::unique_ptr<CKXDesigner> designer;
+    std::unique_ptr<KXTest::CTestDesignHost> designer;
     CDSReport* report = nullptr;
     CSelectionSet* selection = nullptr;
     Listener listener;
@@ -333,7 +335,11 @@ TEST_F(SelectionSetTest, UpdateLockSendsOneNotificationAtTheEnd)
 
 TEST_F(SelectionSetTest, CanDeleteFollowsKindAndDeleteTarget)
 {
-    TestObject contentRow(report, designer.get(), false);
+    TestObject undeletable(report, designer.get(), false);
+    auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
+    ASSERT_NE(grid, nullptr);
+    CDSObject* contentRow = grid->GetContent();
+    CDSObject* titleRow = grid->GetTitle();
     struct Case {
         const char* name;
         std::function<void()> select;
@@ -342,9 +348,11 @@ TEST_F(SelectionSetTest, CanDeleteFollowsKindAndDeleteTarget)
     const Case cases[] = {
         {"report alone", [&] { selection->SelectReport(); }, false},
         {"report header", [&] { selection->SelectReportHeader(a); }, true},
-        {"column content row", [&] { selection->SelectColumnContent(&contentRow); }, false},
+        {"column content row", [&] { selection->SelectColumnContent(contentRow); }, false},
+        {"column title row", [&] { selection->SelectColumnTitle(titleRow); }, false},
+        {"detail grid", [&] { selection->SelectDetailGrid(grid); }, true},
         {"two controls", [&] { selection->SelectControl(a, false); selection->SelectControl(b, true); }, true},
-        {"two undeletable cells", [&] { selection->SelectContentCell(&contentRow, false); selection->SelectContentCell(a, true); }, true},
+        {"two with an undeletable one", [&] { selection->SelectContentCell(&undeletable, false); selection->SelectContentCell(a, true); }, true},
         {"one control", [&] { selection->SelectControl(c, false); }, true},
     };
     for (const Case& k : cases) {

@@ -550,6 +550,42 @@ TEST_F(PropertyEditorTest, ListChoiceCommitsAndAnOpenDropDownKeepsTheEdit)
     EXPECT_EQ(undo->GetCount(), 1);
 }
 
+TEST_F(PropertyEditorTest, ListChoiceOnAMixedValueAppliesTheLastCommittedIndexToo)
+{
+    CBooleanProperty property;
+    Bind(property);
+    property.SetNativeUI(false);
+    Store<CBooleanProperty>()[a] = 1;
+    Store<CBooleanProperty>()[b] = 1;
+    property.LoadFromObjects(grid->objects);
+    auto* combo = Open<CPropertyComboBox>(property);
+    ASSERT_NE(combo, nullptr);
+    const auto choose = [](CPropertyComboBox* box, int index) {
+        box->DropDown();
+        auto* list = box->GetListBox();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(index)).center());
+    };
+    choose(combo, 1); // False, for both
+    ASSERT_EQ(Store<CBooleanProperty>()[a], 0);
+    ASSERT_EQ(Store<CBooleanProperty>()[b], 0);
+    outside->setFocus();
+    ASSERT_EQ(property.GetEditorWindow(), nullptr);
+
+    // Now the objects differ; False, the index committed last, still applies.
+    Store<CBooleanProperty>()[b] = 1;
+    property.LoadFromObjects(grid->objects);
+    ASSERT_FALSE(property.IsValueValid());
+    combo = Open<CPropertyComboBox>(property);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCurSel(), -1);
+    EXPECT_FALSE(property.IsModified());
+    const int records = undo->GetCount();
+    choose(combo, 1);
+    EXPECT_EQ(Store<CBooleanProperty>()[a], 0);
+    EXPECT_EQ(Store<CBooleanProperty>()[b], 0);
+    EXPECT_EQ(undo->GetCount(), records + 1);
+}
+
 TEST_F(PropertyEditorTest, ColorCustomItemRunsTheColorDialog)
 {
     CColorProperty property;

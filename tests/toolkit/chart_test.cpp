@@ -723,7 +723,7 @@ TEST_F(ChartTest, PieSharesAndTotals)
     EXPECT_TRUE(empty.DrawCache()[0].rects.empty());
 }
 
-TEST_F(ChartTest, PieLegendListsTheSeries)
+TEST_F(ChartTest, PieLegendListsTheGroups)
 {
     CChartBaseImpl chart;
     Plain(chart);
@@ -736,17 +736,20 @@ TEST_F(ChartTest, PieLegendListsTheSeries)
     std::vector<QString> texts;
     for (const auto& [text, rect] : device.aligned)
         texts.push_back(text);
-    // Legend entries (label, total) first, then the group labels under the pies.
-    ASSERT_GE(texts.size(), 7u);
-    EXPECT_EQ(texts[0], QStringLiteral("Series1"));
-    EXPECT_EQ(texts[2], QStringLiteral("Series2"));
-    EXPECT_EQ(texts[4], QStringLiteral("Group1"));
+    // Legend entries (label, value text) first, one per group, then the group labels under the pies.
+    ASSERT_EQ(texts.size(), 9u);
+    const std::vector<QString> labels = {texts[0], texts[2], texts[4], texts[6], texts[7], texts[8]};
+    EXPECT_EQ(labels, (std::vector<QString>{"Group1", "Group2", "Group3", "Group1", "Group2", "Group3"}));
     double total = 0;
     for (int g = 0; g < 3; ++g) {
         Lcg lcg{static_cast<uint32_t>((g * 113 + 7) * 911)};
         total += lcg.Next() % 1000;
     }
     EXPECT_EQ(texts[1], QString::number(total));
+    // The entries' boxes take the colours in entry order.
+    ASSERT_GE(device.fillColors.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(device.fillColors[size_t(i)], chart.GetSeriesColor(i)) << i;
 }
 
 TEST_F(ChartTest, CurvesOfTooFewOrTooManyPointsDrawMarkersOnly)
@@ -826,7 +829,7 @@ TEST_F(ChartTest, PieGridFollowsTheAreaShape)
     const struct {
         RECT rect;
         int columns;
-    } cases[] = {{RECT{0, 0, 400, 100}, 4}, {RECT{0, 0, 100, 300}, 1}, {RECT{0, 0, 300, 300}, 2}};
+    } cases[] = {{RECT{0, 0, 400, 100}, 1}, {RECT{0, 0, 100, 400}, 4}, {RECT{0, 0, 300, 300}, 2}};
     for (const auto& c : cases) {
         RecordingDevice rec;
         rec.SetDC(dc);

@@ -3,6 +3,8 @@
 #include "toolkit/module_state.h"
 #include "toolkit/money_text.h"
 
+#include <QLocale>
+
 #include <cmath>
 #include <limits>
 
@@ -12,23 +14,38 @@ using namespace KXReuse;
 
 namespace {
 
-// Fixed separators for the test, the previous ones back afterwards.
+// The separators are the module's, read from the locale at start-up; the
+// expected texts are written with "." and "," and read with them.
 class NumberFormatTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_saved = CModuleState::Instance().Separators();
-        UseSeparators(QStringLiteral("."), QStringLiteral(","), QStringLiteral("¥"));
+        const CModuleState& module = CModuleState::Instance();
+        ASSERT_TRUE(module.IsLoaded());
+        const LocaleSeparators& s = module.Separators();
+        const LocaleSeparators read =
+            ReadLocaleSeparators(QLocale::system(), QLocale(), QLocale::system(), module.CurrentLanguage(), nullptr);
+        EXPECT_EQ(s.decimal, read.decimal);
+        EXPECT_EQ(s.thousands, read.thousands);
+        EXPECT_EQ(s.currency, read.currency);
+        ASSERT_FALSE(s.decimal.isEmpty());
+        ASSERT_FALSE(s.thousands.isEmpty());
     }
-    void TearDown() override { CModuleState::Instance().SetSeparators(m_saved); }
 
-    static void UseSeparators(const QString& decimal, const QString& thousands, const QString& currency)
+    // An expected text in the module's separators.
+    static QString Local(const char16_t* text)
     {
-        LocaleSeparators s = CModuleState::Instance().Separators();
-        s.decimal = decimal;
-        s.thousands = thousands;
-        s.currency = currency;
-        CModuleState::Instance().SetSeparators(s);
+        const LocaleSeparators& s = CModuleState::Instance().Separators();
+        QString local;
+        for (QChar c : QString::fromUtf16(text)) {
+            if (c == u'.')
+                local += s.decimal;
+            else if (c == u',')
+                local += s.thousands;
+            else
+                local += c;
+        }
+        return local;
     }
 
     static QString Formatted(const QString& pattern, double value)
@@ -37,6 +54,23 @@ protected:
         format.Parse(pattern);
         return format.Format(value);
     }
+};
+
+// Other separators than the machine's, for one test.
+class OtherSeparators {
+public:
+    OtherSeparators(const QString& decimal, const QString& thousands, const QString& currency)
+        : m_saved(CModuleState::Instance().Separators())
+    {
+        LocaleSeparators s = m_saved;
+        s.decimal = decimal;
+        s.thousands = thousands;
+        s.currency = currency;
+        CModuleState::Instance().SetSeparators(s);
+    }
+    ~OtherSeparators() { CModuleState::Instance().SetSeparators(m_saved); }
+    OtherSeparators(const OtherSeparators&) = delete;
+    OtherSeparators& operator=(const OtherSeparators&) = delete;
 
 private:
     LocaleSeparators m_saved;
@@ -141,20 +175,32 @@ TEST_F(NumberFormatTest, FormatsTable)
         {u"0.00", -std::numeric_limits<double>::infinity(), u"-inf"},
         {u"e0.0", std::numeric_limits<double>::quiet_NaN(), u"nan"},
     };
+    const auto withCurrency = [](const FormatCase& c) { return QString::fromUtf16(c.text).contains(u'¥'); };
     for (const FormatCase& c : cases) {
+        if (withCurrency(c))
+            continue;
         const QString pattern = QString::fromUtf16(c.pattern);
-        EXPECT_EQ(Formatted(pattern, c.value), QString::fromUtf16(c.text))
-            << qPrintable(pattern) << " with " << c.value;
+        EXPECT_EQ(Formatted(pattern, c.value), Local(c.text)) << qPrintable(pattern) << " with " << c.value;
+    }
+    // The currency's place: with a symbol, whatever the machine's locale has.
+    const OtherSeparators yuan(QStringLiteral("."), QStringLiteral(","), QStringLiteral("¥"));
+    for (const FormatCase& c : cases) {
+        if (!withCurrency(c))
+            continue;
+        const QString pattern = QString::fromUtf16(c.pattern);
+        EXPECT_EQ(Formatted(pattern, c.value), QString::fromUtf16(c.text)) << qPrintable(pattern) << " with " << c.value;
     }
 }
 
 TEST_F(NumberFormatTest, LocaleSeparatorsAndCurrency)
 {
-    UseSeparators(QStringLiteral(","), QStringLiteral("."), QStringLiteral("EUR"));
-    EXPECT_EQ(Formatted(QStringLiteral("$ #,##0.00"), 1234567.891), QStringLiteral("EUR 1.234.567,89"));
-    EXPECT_EQ(Formatted(QStringLiteral("0.00"), -0.5), QStringLiteral("-0,50"));
+    {
+        const OtherSeparators german(QStringLiteral(","), QStringLiteral("."), QStringLiteral("EUR"));
+        EXPECT_EQ(Formatted(QStringLiteral("$ #,##0.00"), 1234567.891), QStringLiteral("EUR 1.234.567,89"));
+        EXPECT_EQ(Formatted(QStringLiteral("0.00"), -0.5), QStringLiteral("-0,50"));
+    }
     // Separators of several characters.
-    UseSeparators(QStringLiteral("."), QStringLiteral("\u00a0\u00a0"), QStringLiteral("$"));
+    const OtherSeparators wide(QStringLiteral("."), QStringLiteral("\u00a0\u00a0"), QStringLiteral("$"));
     EXPECT_EQ(Formatted(QStringLiteral("#,##0"), 1234), QStringLiteral("1\u00a0\u00a0234"));
 }
 
@@ -168,9 +214,9 @@ TEST_F(NumberFormatTest, ResultsAreCutTo127Characters)
     EXPECT_EQ(text, QStringLiteral("<") + QString(126, u'x'));
     // Many required decimals still give the first 127 characters.
     text = Formatted(QStringLiteral("0.") + QString(500, u'0'), 0.5);
-    EXPECT_EQ(text, QStringLiteral("0.5") + QString(124, u'0'));
+    EXPECT_EQ(text, Local(u"0.5") + QString(124, u'0'));
     text = Formatted(QStringLiteral("0.") + QString(400, u'#'), 1e-300);
-    EXPECT_EQ(text, QStringLiteral("0.") + QString(125, u'0'));
+    EXPECT_EQ(text, Local(u"0.") + QString(125, u'0'));
 }
 
 TEST_F(NumberFormatTest, ParseCompilesSectionsAndFlags)

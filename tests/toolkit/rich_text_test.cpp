@@ -35,19 +35,10 @@ QRect InkBox(const QImage& image)
     return box;
 }
 
+// The library comes from the designer module's start-up, as in a host.
 class RichText : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_wasLoaded = CModuleState::Instance().IsLoaded();
-        CModuleState::Instance().Load();
-    }
-    void TearDown() override
-    {
-        if (!m_wasLoaded)
-            CModuleState::Instance().Unload();
-    }
-    bool m_wasLoaded = false;
+    void SetUp() override { ASSERT_TRUE(CModuleState::Instance().IsLoaded()); }
 };
 
 constexpr char kRtf[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 WW WW WW WW WW WW WW WW WW WW\\par}";

@@ -1,6 +1,7 @@
 #include "workspace/design_controller.h"
 
 #include "editing/format_actions.h"
+#include "editing/structure_actions.h"
 #include "editing/layout_actions.h"
 #include "editing/memento.h"
 #include "editing/undo_manager.h"
@@ -112,8 +113,8 @@ class JournalMemento : public KXUndoRedo::CMemento {
 public:
     explicit JournalMemento(std::vector<std::string>* journal) : m_journal(journal) {}
     int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-    void Undo(CKXDesigner*) override { m_journal->push_back("undo"); }
-    void Redo(CKXDesigner*) override { m_journal->push_back("redo"); }
+    void Undo(IDesignHost*) override { m_journal->push_back("undo"); }
+    void Redo(IDesignHost*) override { m_journal->push_back("redo"); }
 
 private:
     std::vector<std::string>* m_journal;
@@ -160,7 +161,7 @@ private:
 };
 
 // The controller's built-in actions; the others wait for their subsystems.
-const std::set<long> kBuiltIn = {101, 102, 106, 107};
+const std::set<long> kBuiltIn = {101, 102, 106, 107, 309};
 
 class DesignControllerTest : public ::testing::Test {
 protected:
@@ -186,6 +187,7 @@ protected:
         // The module's own bindings come back for the tests after this one.
         KXUndoRedo::RegisterLayoutActions();
         KXUndoRedo::RegisterFormatActions();
+        KXUndoRedo::RegisterStructureActions();
         CDesignController::SetImmediateInsertHandler(nullptr);
         objects.clear();
         designer.reset();
@@ -332,10 +334,9 @@ TEST_F(DesignControllerTest, EnableTableOverSelections)
 
 TEST_F(DesignControllerTest, OnlyTheWorkThatExistsIsLiveWithoutBindings)
 {
-    // Without the layout and format actions the module binds at load.
+    // Without the layout, format and structure actions the module binds at load.
     for (long action : kAllDesignerActions) {
-        const bool layoutOrFormat = (action >= 501 && action <= 521) || (action >= 600 && action <= 618);
-        if (layoutOrFormat && CDesignController::IsActionRegistered(action)) {
+        if (CDesignController::IsActionRegistered(action)) {
             CDesignController::UnregisterAction(action);
             registered.push_back(action);
         }

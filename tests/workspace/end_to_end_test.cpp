@@ -13,6 +13,7 @@
 #include "model/selection_set.h"
 #include "model/static_box.h"
 #include "tests/support/test_environment.h"
+#include "toolkit/module_state.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/kx_designer.h"
 
@@ -25,6 +26,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
@@ -487,6 +489,37 @@ TEST_F(EndToEndTest, ArrowKeysMoveTheSelectedControl)
     Key(Qt::Key_Tab);
     EXPECT_EQ(SelectedNames(), std::vector<QString>{QStringLiteral("FieldBox1")});
     EXPECT_EQ(QApplication::focusWidget(), container);
+}
+
+TEST_F(EndToEndTest, TabOnASelectedBandStepsThroughTheBands)
+{
+    // A click on the empty part of a band selects the band.
+    Click(pageHeader, QPoint(100, pageHeader->height() / 2));
+    ASSERT_EQ(SelectedType(), kxdssPageHeader);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(SelectedType(), kxdssReportHeader);
+    EXPECT_TRUE(selection->Contains(header));
+    Key(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(SelectedType(), kxdssPageHeader);
+    EXPECT_EQ(QApplication::focusWidget(), container);
+}
+
+// What the module's start-up made, as the shipped designer sees it.
+TEST_F(EndToEndTest, TheModuleLoadedTheSharedDrawingState)
+{
+    const KXReuse::CModuleState& module = KXReuse::CModuleState::Instance();
+    ASSERT_TRUE(module.IsLoaded());
+    EXPECT_NE(module.MeasuringDC(), nullptr);
+    EXPECT_NE(module.UIFont(), nullptr);
+    EXPECT_NE(module.RichEditLibrary(), nullptr);
+    const KXReuse::LocaleSeparators read = KXReuse::ReadLocaleSeparators(
+        QLocale::system(), QLocale(), QLocale::system(), module.CurrentLanguage(), nullptr);
+    EXPECT_EQ(module.Separators().decimal, read.decimal);
+    EXPECT_EQ(module.Separators().thousands, read.thousands);
+    EXPECT_EQ(module.Separators().date, read.date);
+    EXPECT_EQ(module.Separators().time, read.time);
+    EXPECT_FALSE(module.Separators().decimal.isEmpty());
+    EXPECT_FALSE(module.Separators().date.isEmpty());
 }
 
 TEST_F(EndToEndTest, PageViewPlacesTheBandsOnThePaperAndTakesTheSameGestures)

@@ -14,6 +14,9 @@
 #include "model/column_content_cell.h"
 #include "model/column_title.h"
 #include "model/column_title_cell.h"
+#include "model/control.h"
+#include "model/control_factory.h"
+#include "model/object_path.h"
 #include "model/detail_grid.h"
 #include "model/field.h"
 #include "model/group.h"
@@ -606,6 +609,64 @@ TEST_F(GridExplorerDropTest, FieldDraggedOntoTheRulerAddsABoundColumnThatUndoRem
     grid = dynamic_cast<CDSDetailGrid*>(impl->GetReport()->DetailGrid());
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->GetColumnCount(), 1);
+}
+
+// A control aligned to two columns spans them as the grid lays them out, and
+// follows when a column is widened on the ruler with the mouse.
+TEST_F(GridExplorerDropTest, ControlAlignedToColumnsFollowsTheirResize)
+{
+    grid->AddColumn(true);
+    grid->AddColumn(true);
+    auto* header = static_cast<CDSSection*>(impl->GetReport()->AddReportHeader());
+    container->RebuildBandWindows();
+    QApplication::processEvents();
+    CDSControl* box = header->GetCell(0)->CreateControl(ControlType::StaticBox, true);
+    ASSERT_NE(box, nullptr);
+    box->AttachAlignColumn(grid->GetColumn(2)->GetName());
+    box->AttachAlignColumnEx(grid->GetColumn(1)->GetName());
+    const auto expectSpan = [&] {
+        const RECT first = grid->GetColumn(1)->GetContentCell()->GetRect();
+        const RECT last = grid->GetColumn(2)->GetContentCell()->GetRect();
+        const float g = grid->GetColLineWidth();
+        EXPECT_EQ(box->Left().pixels, int32_t(float(first.left) - std::min(0.0f, g)));
+        EXPECT_EQ(box->Width().pixels, int32_t(float(last.right - first.left) + g));
+    };
+    ASSERT_GT(grid->GetColumn(1)->GetContentCell()->GetRect().left, 0);
+    expectSpan();
+
+    auto* ruler = dynamic_cast<CDetailColumnRulerWnd*>(grid->GetColumnRuler());
+    ASSERT_NE(ruler, nullptr);
+    ruler->Recompute();
+    const auto edge = ruler->Boxes()[0];
+    const int32_t before = grid->GetColumn(1)->GetContentCell()->GetRect().left;
+    QTest::mousePress(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(edge.right, 12));
+    QTest::mouseMove(ruler, QPoint(edge.right + 20, 12));
+    QTest::mouseMove(ruler, QPoint(edge.right + 40, 12));
+    QTest::mouseRelease(ruler, Qt::LeftButton, Qt::NoModifier, QPoint(edge.right + 40, 12));
+    ASSERT_GT(grid->GetColumn(1)->GetContentCell()->GetRect().left, before);
+    expectSpan();
+    impl->DoAction(kxdaEditUndo);
+    EXPECT_EQ(grid->GetColumn(1)->GetContentCell()->GetRect().left, before);
+    expectSpan();
+}
+
+// A sub-report placed in a column content cell with the mouse lets the cell grow.
+TEST_F(GridExplorerDropTest, SubReportInsertedInAContentCellSetsItsCanGrow)
+{
+    CDSColumnContentCell* cell = grid->GetColumn(0)->GetContentCell();
+    cell->SetFreeCell(true); // a free cell holds controls of its own
+    cell->SetCanGrow(false);
+    CDSSection* content = grid->GetContent();
+    ASSERT_NE(content, nullptr);
+    ASSERT_TRUE(content->isVisible());
+    const RECT r = cell->GetRect();
+    const QPoint at((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_EQ(designer->PrepareInsertControl(ControlType::SubReport), S_OK);
+    QTest::mousePress(content, Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(content, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_EQ(impl->GetController()->GetSelectionSet()->GetCount(), 1);
+    EXPECT_EQ(impl->GetController()->GetSelectionSet()->GetAt(0)->GetTypeId(), TypeCode::SubReport);
+    EXPECT_TRUE(grid->GetColumn(0)->GetContentCell()->GetCanGrow());
 }
 
 } // namespace

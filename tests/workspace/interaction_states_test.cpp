@@ -179,7 +179,7 @@ protected:
     }
     void TearDown() override
     {
-        SetLayoutStateHooks({});
+        SetLayoutStateHooks(savedHooks);
         header->DestroySectionWindow();
         designer->SetViewHost(nullptr);
     }
@@ -212,6 +212,8 @@ protected:
     }
 
     TestContainer container;
+    // The ruler-mark observer of one test replaces the product's for that test only.
+    const LayoutStateHooks savedHooks = GetLayoutStateHooks();
     ComPtr<KXEngine::IEngineReport> blank;
     std::unique_ptr<CKXDesigner> designer;
     CDSReport* report = nullptr;
@@ -364,7 +366,7 @@ TEST_F(InteractionStatesTest, MovingSelectedControlsIsOneUndoStep)
     a->Select(false);
     b->Select(true);
     std::vector<RECT> marks;
-    LayoutStateHooks hooks;
+    LayoutStateHooks hooks = GetLayoutStateHooks();
     hooks.toggleRulerMarks = [&](CKXDesigner*, QWidget* window, const RECT& r) {
         EXPECT_EQ(window, header);
         marks.push_back(r);
@@ -541,20 +543,12 @@ TEST_F(InteractionStatesTest, TabWalksControlsAndBands)
     controller->GetCurrentState()->KeyDown(0, KXReuse::VK_HOME, &handled);
     EXPECT_FALSE(handled);
 
-    // In the usual state Tab asks the band container for the next band.
-    std::vector<bool> bandSteps;
-    LayoutStateHooks hooks;
-    hooks.selectNextBand = [&](CKXDesigner* d, bool previous) {
-        EXPECT_EQ(d, designer.get());
-        bandSteps.push_back(previous);
-    };
-    SetLayoutStateHooks(hooks);
+    // In the usual state Tab is taken (the band container's step to the next
+    // band is tested through an activated designer).
     header->Select(false);
     ASSERT_EQ(controller->GetStateKind(), kStateUsual);
     controller->OnKeyDown(0, KXReuse::VK_TAB, &handled);
     EXPECT_TRUE(handled);
-    controller->OnKeyDown(kStateFlagShift, KXReuse::VK_TAB, &handled);
-    EXPECT_EQ(bandSteps, (std::vector<bool>{false, true}));
     // Left and Right are taken and do nothing outside the column cells.
     controller->GetCurrentState()->KeyDown(0, KXReuse::VK_LEFT, &handled);
     EXPECT_TRUE(handled);

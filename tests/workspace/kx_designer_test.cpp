@@ -11,7 +11,10 @@
 #include "platform/com/property_bag.h"
 #include "platform/win/posted_message.h"
 #include "property/property_catalog.h"
-#include "workspace/sub_report_design.h"
+#include "model/sub_report_design.h"
+#include "tests/support/test_environment.h"
+#include "platform/win/popup_menu.h"
+#include "workspace/design_controller.h"
 
 #include "kx/designer.h"
 #include "kx/engine/engine.h"
@@ -21,6 +24,7 @@
 #include <QWidget>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -404,8 +408,8 @@ TEST_F(DesignerTest, EventsReachEverySinkInAdviseOrder)
     log.clear();
     struct Record final : KXUndoRedo::CMemento {
         int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-        void Undo(CKXDesigner*) override {}
-        void Redo(CKXDesigner*) override {}
+        void Undo(IDesignHost*) override {}
+        void Redo(IDesignHost*) override {}
     };
     Impl(designer.Get())->GetController()->GetUndoManager()->Push(std::make_unique<Record>());
     EXPECT_EQ(log, (std::vector<std::string>{"A:5", "B:5", "A:4", "B:4"}));
@@ -606,8 +610,8 @@ TEST_F(DesignerTest, ReloadClearsTheUndoHistoryAndDropsUnpostedEdits)
     CKXDesigner* impl = Impl(designer.Get());
     struct Record final : KXUndoRedo::CMemento {
         int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-        void Undo(CKXDesigner*) override {}
-        void Redo(CKXDesigner*) override {}
+        void Undo(IDesignHost*) override {}
+        void Redo(IDesignHost*) override {}
     };
     auto* undo = impl->GetController()->GetUndoManager();
     undo->Push(std::make_unique<Record>());
@@ -624,7 +628,7 @@ TEST_F(DesignerTest, ReloadClearsTheUndoHistoryAndDropsUnpostedEdits)
 }
 
 // Enabled once parameters select themselves (their Select is still the base one).
-TEST_F(DesignerTest, DISABLED_RebuildDesignReselectsByPath)
+TEST_F(DesignerTest, RebuildDesignReselectsByPath)
 {
     CKXDesigner* impl = Impl(designer.Get());
     impl->LoadDesign(nullptr);
@@ -745,6 +749,36 @@ TEST_F(SubReportTest, EnterAndLeaveKeepTheEditsOfEveryLevel)
     EXPECT_EQ(ParametersOf(host.Get()), (std::vector<QString>{QStringLiteral("MainLevel")}));
 }
 
+// Action 309 and its context-menu item: live only inside a sub-report, and
+// leaving it there.
+TEST_F(SubReportTest, ExitActionLeavesTheSubReportAndItsMenuItemIsLiveThere)
+{
+    VARIANT_BOOL enabled = VARIANT_TRUE;
+    ASSERT_EQ(designer->IsActionEnabled(kxdaExitSubReportDesign, &enabled), S_OK);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+    OpenSubReport();
+    ASSERT_EQ(impl->SubReportDepth(), 1u);
+    designer->IsActionEnabled(kxdaExitSubReportDesign, &enabled);
+    EXPECT_EQ(enabled, VARIANT_TRUE);
+    ASSERT_EQ(designer->DoAction(kxdaExitSubReportDesign), S_OK);
+    EXPECT_EQ(impl->SubReportDepth(), 0u);
+    designer->IsActionEnabled(kxdaExitSubReportDesign, &enabled);
+    EXPECT_EQ(enabled, VARIANT_FALSE);
+
+    // The menu answers only an enabled command.
+    KXTest::ResetScriptableServices();
+    KXTest::PopupMenus().QueueAnswer(kxdaExitSubReportDesign);
+    impl->GetController()->ShowContextMenu(10, 10);
+    ASSERT_NE(KXTest::PopupMenus().Last(), nullptr);
+    EXPECT_EQ(KXTest::PopupMenus().Last()->answer, 0u);
+    OpenSubReport();
+    ASSERT_EQ(impl->SubReportDepth(), 1u);
+    KXTest::PopupMenus().QueueAnswer(kxdaExitSubReportDesign);
+    impl->GetController()->ShowContextMenu(10, 10);
+    EXPECT_EQ(KXTest::PopupMenus().Last()->answer, UINT(kxdaExitSubReportDesign));
+    EXPECT_EQ(impl->SubReportDepth(), 0u);
+}
+
 TEST_F(SubReportTest, PostInsideASubReportSavesItsLevelAndStays)
 {
     OpenSubReport();
@@ -823,8 +857,8 @@ TEST_F(DesignerTest, DoActionInPreviewViewsDoesNothing)
     impl->LoadDesign(nullptr);
     struct Record final : KXUndoRedo::CMemento {
         int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-        void Undo(CKXDesigner*) override {}
-        void Redo(CKXDesigner*) override {}
+        void Undo(IDesignHost*) override {}
+        void Redo(IDesignHost*) override {}
     };
     auto* undo = impl->GetController()->GetUndoManager();
     undo->Push(std::make_unique<Record>());
@@ -843,3 +877,141 @@ TEST_F(DesignerTest, DoActionInPreviewViewsDoesNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Invokes a member of the designer with its arguments in natural order.
+HRESULT InvokeMember(IKXDesigner* designer, DISPID id, WORD flags, std::vector<CComVariant> args, VARIANT* result)
+{
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    DISPPARAMS params{};
+    params.rgvarg = reversed.empty() ? nullptr : reversed.data();
+    params.cArgs = UINT(reversed.size());
+    return designer->Invoke(id, flags, params.cArgs ? &params : nullptr, result);
+}
+
+CComVariant Text(const char16_t* text) { return CComVariant(text); }
+CComVariant Flag(bool on) { return CComVariant(on); }
+
+} // namespace
+
+TEST_F(DesignerTest, InvokeReachesEveryMember)
+{
+    namespace D = KXDesignerDispId;
+    ASSERT_EQ(designer->put_Report(NewReport().Get()), S_OK);
+    struct Case {
+        DISPID id;
+        WORD flags;
+        std::vector<CComVariant> args;
+        VARTYPE result; // VT_EMPTY: none
+        HRESULT hr = S_OK;
+    };
+    // The catalog of this designer may lack the property: the member's own answer.
+    CComBSTR fieldBox(u"FieldBox"), text(u"Text");
+    const HRESULT showOne = designer->ShowOneProperty(fieldBox, text, VARIANT_TRUE);
+    const WORD get = DISPATCH_PROPERTYGET, put = DISPATCH_PROPERTYPUT, call = DISPATCH_METHOD;
+    const std::vector<Case> cases = {
+        {D::Report, get, {}, VT_UNKNOWN},
+        {D::Dirty, put, {Flag(false)}, VT_EMPTY},
+        {D::Dirty, get, {}, VT_BOOL},
+        {D::DesignGridColor, get, {}, VT_UI4},
+        {D::DesignGridColor, put, {CComVariant(ULONG(0x808080))}, VT_EMPTY},
+        {D::DesignEdgeColor, get, {}, VT_UI4},
+        {D::DesignEdgeColor, put, {CComVariant(ULONG(0x404040))}, VT_EMPTY},
+        {D::AsFormUI, get, {}, VT_BOOL},
+        {D::AsFormUI, put, {Flag(false)}, VT_EMPTY},
+        {D::ViewFloatSection, get, {}, VT_BOOL},
+        {D::ViewFloatSection, put, {Flag(false)}, VT_EMPTY},
+        {D::DefaultAction, put, {Flag(true)}, VT_EMPTY},
+        {D::IsBlank, get, {}, VT_BOOL},
+        {D::IsInsertingControl, get, {}, VT_BOOL},
+        {D::ShowToolbar, get, {}, VT_BOOL},
+        {D::ShowToolbar, put, {Flag(true)}, VT_EMPTY},
+        {D::ShowExplorer, get, {}, VT_BOOL},
+        {D::ShowExplorer, put, {Flag(true)}, VT_EMPTY},
+        {D::ShowInspector, get, {}, VT_BOOL},
+        {D::ShowInspector, put, {Flag(true)}, VT_EMPTY},
+        {D::OnlyLayout, get, {}, VT_BOOL},
+        {D::OnlyLayout, put, {Flag(false)}, VT_EMPTY},
+        {D::EnableQuickEdit, get, {}, VT_BOOL},
+        {D::EnableQuickEdit, put, {Flag(true)}, VT_EMPTY},
+        {D::AsNativeUI, get, {}, VT_BOOL},
+        {D::AsNativeUI, put, {Flag(true)}, VT_EMPTY},
+        {D::Options, get, {}, VT_UI4},
+        {D::Published, get, {}, VT_UI4},
+        {D::WindowLayout, get, {}, VT_I4},
+        {D::ViewMode, get, {}, VT_I4},
+        {D::ViewStyle, get, {}, VT_I4},
+        {D::Post, call, {}, VT_EMPTY},
+        {D::Reload, call, {}, VT_EMPTY},
+        {D::PrepareInsertControl, call, {CComVariant(SHORT(1))}, VT_EMPTY},
+        {D::IsInsertControlEnabled, call, {}, VT_BOOL},
+        {D::CancelInsertControl, call, {}, VT_EMPTY},
+        {D::DoAction, call, {CComVariant(LONG(kxdaEditSelectAll))}, VT_EMPTY},
+        {D::IsActionEnabled, call, {CComVariant(LONG(kxdaEditSelectAll))}, VT_BOOL},
+        {D::UpdateLanguage, call, {}, VT_EMPTY},
+        {D::GetOptionValue, call, {CComVariant(ULONG(kxdoShowRuler))}, VT_BOOL},
+        {D::SetOptionValue, call, {CComVariant(ULONG(kxdoShowRuler)), Flag(true)}, VT_EMPTY},
+        {D::EnableAllOptions, call, {}, VT_EMPTY},
+        {D::DisableAllOptions, call, {}, VT_EMPTY},
+        {D::EnableAllOptions, call, {}, VT_EMPTY},
+        {D::GetPublishedValue, call, {CComVariant(ULONG(kxpcLayout))}, VT_BOOL},
+        {D::SetPublishedValue, call, {CComVariant(ULONG(kxpcLayout)), Flag(true)}, VT_EMPTY},
+        {D::EnableAllPublished, call, {}, VT_EMPTY},
+        {D::DisableAllPublished, call, {}, VT_EMPTY},
+        {D::EnableAllPublished, call, {}, VT_EMPTY},
+        {D::ShowClassProperty, call, {Text(u"FieldBox"), Flag(true)}, VT_EMPTY},
+        {D::ShowOneProperty, call, {Text(u"FieldBox"), Text(u"Text"), Flag(true)}, VT_EMPTY, showOne},
+        {D::GetObjectFontName, call, {}, VT_BSTR},
+        {D::SetObjectFontName, call, {Text(u"DejaVu Sans")}, VT_EMPTY},
+        {D::GetObjectFontPoint, call, {}, VT_R4},
+        {D::SetObjectFontPoint, call, {CComVariant(12.0f)}, VT_EMPTY},
+        {D::GetObjectFontBold, call, {}, VT_BOOL},
+        {D::GetObjectFontItalic, call, {}, VT_BOOL},
+        {D::GetObjectFontUnderline, call, {}, VT_BOOL},
+        {D::GetObjectFontStrikethrough, call, {}, VT_BOOL},
+        {D::IsSetObjectFontEnabled, call, {}, VT_BOOL},
+        {D::SetObjectForeColor, call, {CComVariant(ULONG(0xFF))}, VT_EMPTY},
+        {D::SetObjectBackColor, call, {CComVariant(ULONG(0xFF00))}, VT_EMPTY},
+        {D::IsSetObjectForeColorEnabled, call, {}, VT_BOOL},
+        {D::IsSetObjectBackColorEnabled, call, {}, VT_BOOL},
+        {D::GetObjectTextAlign, call, {}, VT_I4},
+        {D::GetObjectTextOrientation, call, {}, VT_I4},
+        {D::GetObjectCount, call, {}, VT_I4},
+        {D::GetObjectType, call, {}, VT_I4},
+        {D::GetObjectName, call, {CComVariant(LONG(0))}, VT_EMPTY, E_INVALIDARG}, // nothing selected
+    };
+    std::set<DISPID> reached;
+    for (const Case& c : cases) {
+        CComVariant value;
+        EXPECT_EQ(InvokeMember(designer.Get(), c.id, c.flags, c.args, &value), c.hr) << std::hex << c.id;
+        EXPECT_EQ(value.vt, c.result) << std::hex << c.id;
+        reached.insert(c.id);
+    }
+    // Every DISPID of the interface is reached.
+    EXPECT_EQ(reached.size(), 56u);
+
+    // The values are the interface's own.
+    CComVariant value;
+    ASSERT_EQ(InvokeMember(designer.Get(), D::SetOptionValue, call, {CComVariant(ULONG(kxdoShowRuler)), Flag(false)},
+                           nullptr),
+              S_OK);
+    VARIANT_BOOL on = VARIANT_TRUE;
+    designer->GetOptionValue(kxdoShowRuler, &on);
+    EXPECT_EQ(on, VARIANT_FALSE);
+    ASSERT_EQ(InvokeMember(designer.Get(), D::GetOptionValue, call, {CComVariant(ULONG(kxdoShowRuler))}, &value), S_OK);
+    EXPECT_EQ(value.boolVal, VARIANT_FALSE);
+    ASSERT_EQ(InvokeMember(designer.Get(), D::SetPublishedValue, call, {CComVariant(ULONG(kxpcLayout)), Flag(false)},
+                           nullptr),
+              S_OK);
+    designer->GetPublishedValue(kxpcLayout, &on);
+    EXPECT_EQ(on, VARIANT_FALSE);
+    KXSelectionObjectType kind{};
+    designer->GetObjectType(&kind);
+    ASSERT_EQ(InvokeMember(designer.Get(), D::GetObjectType, call, {}, &value), S_OK);
+    EXPECT_EQ(value.lVal, LONG(kind));
+    // A missing argument is refused, an unknown DISPID is not a member.
+    EXPECT_EQ(InvokeMember(designer.Get(), D::SetOptionValue, call, {CComVariant(ULONG(kxdoShowRuler))}, nullptr),
+              DISP_E_BADPARAMCOUNT);
+    EXPECT_EQ(InvokeMember(designer.Get(), 0x7F, call, {}, nullptr), DISP_E_MEMBERNOTFOUND);
+}

@@ -29,8 +29,6 @@ class LayoutFormatActionsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KXUndoRedo::RegisterLayoutActions();
-        KXUndoRedo::RegisterFormatActions();
         ASSERT_EQ(CoCreateInstance(CLSID_KXDesigner, nullptr, CLSCTX_ALL, IKXDesigner::kIID,
                                    designer.ReleaseAndGetVoidAddress()),
                   S_OK);

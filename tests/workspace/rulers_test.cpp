@@ -171,20 +171,17 @@ TEST(RulerTickTableTest, BuildsIndexesAndPositions)
     }
 }
 
-TEST_F(RulersTest, RulersTakeTheFramesRoomAndHideWithTheOption)
+TEST_F(RulersTest, RulersTakeTheFramesRoom)
 {
     EXPECT_EQ(horz->geometry(), QRect(0, 0, 640, 24));
     EXPECT_EQ(vert->geometry(), QRect(0, 24, 24, 456));
     EXPECT_TRUE(horz->isVisible());
     EXPECT_TRUE(vert->isVisible());
-    designer->SetOptionValue(kxdoShowRuler, VARIANT_FALSE);
+    // A resize keeps them along the edges.
     frame->resize(600, 400);
-    EXPECT_FALSE(horz->isVisible());
-    EXPECT_FALSE(vert->isVisible());
-    designer->SetOptionValue(kxdoShowRuler, VARIANT_TRUE);
-    frame->resize(640, 480);
-    EXPECT_TRUE(horz->isVisible());
-    EXPECT_EQ(horz->geometry(), QRect(0, 0, 640, 24));
+    EXPECT_EQ(horz->geometry(), QRect(0, 0, 600, 24));
+    EXPECT_EQ(vert->geometry(), QRect(0, 24, 24, 376));
+    EXPECT_EQ(panel->geometry(), QRect(24, 24, 576, 376));
 }
 
 TEST_F(RulersTest, PageViewHorizontalScaleInCentimetres)

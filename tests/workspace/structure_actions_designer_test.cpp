@@ -24,7 +24,6 @@ class StructureDesignerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        KXUndoRedo::RegisterStructureActions();
         designer = std::make_unique<CKXDesigner>();
         KXEngine::CreateEngineReport(blank.GetAddressOf());
         designer->LoadDesign(blank.Get());

@@ -744,6 +744,29 @@ BOOL StrokePath(HDC dc) { return UsePath(dc, true, false); }
 BOOL FillPath(HDC dc) { return UsePath(dc, false, true); }
 BOOL StrokeAndFillPath(HDC dc) { return UsePath(dc, true, true); }
 
+int GetPath(HDC dc, POINT* points, BYTE* kinds, int count)
+{
+    if (!dc || !dc->pathClosed)
+        return -1;
+    const QPainterPath& path = dc->path;
+    int n = 0;
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        // A lone move at the end (the start of a path left empty) is no point of a figure.
+        if (e.isMoveTo() && (i + 1 == path.elementCount() || path.elementAt(i + 1).isMoveTo()))
+            continue;
+        if (count > 0) {
+            if (n >= count || !points || !kinds)
+                return -1;
+            const QPoint logical = dc->ToLogical(qRound(e.x), qRound(e.y));
+            points[n] = POINT{logical.x(), logical.y()};
+            kinds[n] = e.isMoveTo() ? PT_MOVETO : e.isLineTo() ? PT_LINETO : PT_BEZIERTO;
+        }
+        ++n;
+    }
+    return n;
+}
+
 HRGN PathToRegion(HDC dc)
 {
     if (!dc || !dc->pathClosed)

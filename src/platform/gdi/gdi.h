@@ -576,6 +576,14 @@ BOOL StrokePath(HDC dc);
 BOOL FillPath(HDC dc);
 BOOL StrokeAndFillPath(HDC dc);
 HRGN PathToRegion(HDC dc);
+constexpr BYTE PT_CLOSEFIGURE = 0x01;
+constexpr BYTE PT_LINETO = 0x02;
+constexpr BYTE PT_BEZIERTO = 0x04;
+constexpr BYTE PT_MOVETO = 0x06;
+// The closed path's points in logical coordinates and their PT_ kinds; with a
+// count of 0 only the number of points; -1 without a closed path or when the
+// buffers are too small.
+int GetPath(HDC dc, POINT* points, BYTE* kinds, int count);
 
 // Fills (FillRect leaves the right and bottom edges out, and ignores the mix mode).
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);

@@ -377,3 +377,30 @@ TEST(GdiBlit, TransparentBltSkipsTheKeyColourAndStretchBltMirrors)
 }
 
 } // namespace
+
+TEST(GdiDC, GetPathGivesTheFiguresInLogicalCoordinates)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetPath(dc, nullptr, nullptr, 0), -1); // no path yet
+    SetWindowOrgEx(dc, 10, 0, nullptr);
+    BeginPath(dc);
+    const POINT box[5] = {{10, 10}, {50, 10}, {50, 30}, {10, 30}, {10, 10}};
+    Polyline(dc, box, 5);
+    MoveToEx(dc, 60, 5, nullptr);
+    LineTo(dc, 90, 25);
+    EXPECT_EQ(GetPath(dc, nullptr, nullptr, 0), -1); // still open
+    EndPath(dc);
+    ASSERT_EQ(GetPath(dc, nullptr, nullptr, 0), 7);
+    POINT points[7];
+    BYTE kinds[7];
+    EXPECT_EQ(GetPath(dc, points, kinds, 3), -1); // too small
+    ASSERT_EQ(GetPath(dc, points, kinds, 7), 7);
+    const BYTE expectedKinds[7] = {PT_MOVETO, PT_LINETO, PT_LINETO, PT_LINETO, PT_LINETO, PT_MOVETO, PT_LINETO};
+    const POINT expected[7] = {{10, 10}, {50, 10}, {50, 30}, {10, 30}, {10, 10}, {60, 5}, {90, 25}};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(kinds[i], expectedKinds[i]) << i;
+        EXPECT_EQ(points[i].x, expected[i].x) << i;
+        EXPECT_EQ(points[i].y, expected[i].y) << i;
+    }
+    DeleteDC(dc);
+}

@@ -1,4 +1,4 @@
-#include "property/system_var_enum.h"
+#include "model/system_var_enum.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The system variables of the system variable box.
-#include "property/enum_item.h"
+#include "model/enum_item.h"
 
 namespace KXDesign::KXProperty {
 

@@ -1,6 +1,6 @@
 // Path operations, file-name characters, splitting and reading whole text
 // files, by tables.
-#include "dialogs/file_paths.h"
+#include "toolkit/file_paths.h"
 
 #include "platform/richedit/code_page.h"
 #include "tests/support/test_environment.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The summary functions of the summary box.
-#include "property/enum_item.h"
+#include "model/enum_item.h"
 
 namespace KXDesign::KXProperty {
 

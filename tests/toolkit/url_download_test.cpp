@@ -2,7 +2,7 @@
 // and texts by file name or URL from a server on a loopback port: absolute
 // and relative addresses, failures with their messages, the time-out, the
 // body limit and a redirect to a local file.
-#include "dialogs/url_download.h"
+#include "toolkit/url_download.h"
 
 #include "platform/net/http_request.h"
 #include "platform/richedit/code_page.h"

@@ -1,4 +1,4 @@
-#include "dialogs/file_paths.h"
+#include "toolkit/file_paths.h"
 
 #include "platform/richedit/code_page.h"
 #include "toolkit/module_state.h"

@@ -1,6 +1,6 @@
-#include "dialogs/url_download.h"
+#include "toolkit/url_download.h"
 
-#include "dialogs/file_paths.h"
+#include "toolkit/file_paths.h"
 #include "platform/net/http_request.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/message_box.h"

@@ -1,4 +1,4 @@
-#include "property/summary_fun_enum.h"
+#include "model/summary_fun_enum.h"
 
 #include <array>
 

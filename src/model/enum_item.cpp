@@ -1,4 +1,4 @@
-#include "property/enum_item.h"
+#include "model/enum_item.h"
 
 #include "toolkit/resource_strings.h"
 
