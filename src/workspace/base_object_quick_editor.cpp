@@ -20,7 +20,7 @@ namespace {
 template <class Editor, class Object>
 void OpenTextEditor(Object* object, const RECT& rect)
 {
-    CKXDesigner* designer = object->GetDesigner();
+    auto* designer = dynamic_cast<CKXDesigner*>(object->GetDesigner());
     if (designer == nullptr)
         return;
     auto* editor = static_cast<Editor*>(designer->SetLiveQuickEditor(std::make_unique<Editor>(object)));
@@ -30,7 +30,7 @@ void OpenTextEditor(Object* object, const RECT& rect)
 template <class Editor, class Object>
 void OpenFieldEditor(Object* object, const RECT& rect)
 {
-    CKXDesigner* designer = object->GetDesigner();
+    auto* designer = dynamic_cast<CKXDesigner*>(object->GetDesigner());
     if (designer == nullptr)
         return;
     auto* editor = static_cast<Editor*>(designer->SetLiveQuickEditor(std::make_unique<Editor>(object)));

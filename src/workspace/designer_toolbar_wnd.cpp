@@ -1,7 +1,7 @@
 #include "workspace/designer_toolbar_wnd.h"
 
 #include "dialogs/file_dialogs.h"
-#include "dialogs/file_paths.h"
+#include "toolkit/file_paths.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win/message_box.h"
 #include "toolkit/center_file_dialog.h"

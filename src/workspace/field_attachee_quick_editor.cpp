@@ -54,7 +54,7 @@ void CFieldAttacheeQuickEditor::BeginEdit(CDSObject* object, const RECT& rect)
     setGeometry(rect.left, rect.top, rect.right - rect.left, kFieldQuickEditHeight);
     setFont(KXReuse::UIFontAsQFont());
     show();
-    CKXDesigner* designer = object->GetDesigner();
+    IDesignHost* designer = object->GetDesigner();
     const CDSReport* report = designer ? designer->GetReport() : nullptr;
     if (auto* grid = dynamic_cast<CDSDetailGrid*>(report ? report->DetailGrid() : nullptr)) {
         if (const CDSRecordset* recordset = grid->GetRecordset())
