@@ -126,7 +126,7 @@ protected:
         ASSERT_TRUE(titleCell && contentCell);
     }
 
-    static ComPtr<KXEngine::IEngineReport> BuildReport()
+    static ComPtr<KXEngine::IEngineReport> BuildReport(const QString& titleText = QStringLiteral("Sales"))
     {
         using namespace KXDesign;
         // The report is made with a design of its own and saved into an engine report.
@@ -140,7 +140,14 @@ protected:
         CDSBandCell* band = section->GetCell(0);
         auto* title = static_cast<CDSStaticBox*>(band->CreateControl(ControlType::StaticBox, true));
         title->SetBoundsRect(RECT{20, 10, 220, 40});
-        title->SetText(QStringLiteral("Sales"));
+        title->SetText(titleText);
+        CComBSTR face(QStringLiteral("DejaVu Sans"));
+        FONTDESC desc;
+        desc.lpstrName = face.m_str;
+        desc.cySize.int64 = 120000; // 12 points
+        ComPtr<IFont> font;
+        EXPECT_EQ(OleCreateFontIndirect(&desc, IID_IFont, font.ReleaseAndGetVoidAddress()), S_OK);
+        title->SetFont(font.Get());
         auto* memo = static_cast<CDSMemoBox*>(band->CreateControl(ControlType::MemoBox, true));
         memo->SetBoundsRect(RECT{20, 60, 220, 110});
         memo->SetText(QStringLiteral("Notes"));
