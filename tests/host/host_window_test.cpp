@@ -10,6 +10,7 @@
 #include "platform/win/common_dialogs.h"
 #include "platform/win/message_box.h"
 #include "tests/support/test_environment.h"
+#include "workspace/designer_toolbar_wnd.h"
 
 #include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
@@ -600,3 +601,65 @@ TEST(HostSampleTest, SystemVariableBoxesShowWhatTheirNamesSay)
 }
 
 } // namespace
+
+// The designer's own toolbar is shown from the View menu, and its open and
+// save buttons run the host's File commands, so that it never writes the
+// build's sample either.
+TEST_F(HostWindowTest, DesignerToolbarOpensAndSavesThroughTheFileCommands)
+{
+    auto& boxes = KXTest::MessageBoxes();
+    auto& dialogs = KXTest::CommonDialogs();
+    QAction* view = Action("toolbar");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isChecked());
+    auto* toolbar = FindWindow<CDesignerToolbarWnd>(host.get());
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
+    Trigger("toolbar");
+    EXPECT_EQ(FindWindow<CDesignerToolbarWnd>(host.get()), nullptr);
+    Trigger("toolbar");
+    toolbar = FindWindow<CDesignerToolbarWnd>(host.get());
+    ASSERT_NE(toolbar, nullptr);
+    const auto press = [&](UINT command) {
+        QWidget* button = toolbar->GetButtonWidget(command);
+        ASSERT_NE(button, nullptr);
+        Click(button, button->rect().center());
+    };
+
+    const QString sample = folder + QStringLiteral("/sample.kxf");
+    ASSERT_TRUE(QFile::copy(path, sample));
+    const QByteArray original = Bytes(sample);
+    host->SetSampleReport(sample);
+    ASSERT_TRUE(host->OpenReport(sample));
+    Settle();
+    Find();
+    Edit();
+
+    // Save: the host's own dialog and its refusal of the sample.
+    dialogs.QueueFile(sample);
+    press(kCmdSaveReport);
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Last()->kind, Kind::Save);
+    EXPECT_EQ(dialogs.Last()->file.lpstrDefExt, QStringLiteral("kxf"));
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("is the sample report")));
+    EXPECT_EQ(Bytes(sample), original);
+    EXPECT_TRUE(Dirty());
+    const QString copy = folder + QStringLiteral("/copy.kxf");
+    dialogs.QueueFile(copy);
+    press(kCmdSaveReport);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(Dirty());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("copy.kxf - Report designer host"));
+    EXPECT_TRUE(toolbar->GetFilePath().isEmpty()) << "the designer did not save by itself";
+
+    // Open: the host asks about unsaved edits, then opens with its dialog.
+    Edit();
+    boxes.QueueAnswer(IDNO);
+    dialogs.QueueFile(path);
+    press(kCmdOpenReport);
+    EXPECT_EQ(boxes.Shown().size(), 2);
+    EXPECT_EQ(dialogs.Last()->kind, Kind::Open);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("orders.kxf - Report designer host"));
+    EXPECT_FALSE(Dirty());
+}
