@@ -14,6 +14,7 @@
 #include "kx/com/bstr.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLayout>
@@ -118,6 +119,8 @@ bool CDesignerToolbarWnd::Create(QWidget* parent, CKXDesigner* designer)
 QToolBar* CDesignerToolbarWnd::MakeToolbar(std::span<const ToolbarEntry> entries)
 {
     auto* bar = new QToolBar(this);
+    // A click on a button leaves the focus where it is (a quick editor keeps it).
+    bar->setFocusPolicy(Qt::NoFocus);
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->setIconSize(QSize(kToolImageSize, kToolImageSize));
@@ -151,6 +154,7 @@ QToolBar* CDesignerToolbarWnd::MakeToolbar(std::span<const ToolbarEntry> entries
             QObject::connect(action, &QAction::triggered, this, [this, copy] { RunEntry(copy); });
             if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
                 button->setAutoRaise(true);
+                button->setFocusPolicy(Qt::NoFocus);
                 button->setFixedSize(kToolButtonWidth, kToolButtonHeight);
             }
             m_buttons.push_back(action);
@@ -164,6 +168,16 @@ QToolBar* CDesignerToolbarWnd::MakeToolbar(std::span<const ToolbarEntry> entries
 
 void CDesignerToolbarWnd::OnCreate()
 {
+    // A click on the band or its buttons leaves the keyboard focus where it
+    // was (a quick editor keeps its text): the focus widget of the control
+    // stands in for the band whenever a click would give the band the focus.
+    setFocusPolicy(Qt::ClickFocus);
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        QWidget* control = parentWidget();
+        const bool stands = now && now != this && !isAncestorOf(now) && control &&
+                            (now == control || control->isAncestorOf(now));
+        setFocusProxy(stands ? now : nullptr);
+    });
     m_standard = MakeToolbar(StandardEntries());
     m_format = MakeToolbar(FormatEntries());
     for (UINT command : kFontStyleButtons)

@@ -5,6 +5,7 @@
 #include "tests/workspace/embedded_designer.h"
 
 #include "workspace/base_object_quick_editor.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/field_attachee_quick_editor.h"
 #include "workspace/text_attachee_quick_editor.h"
 
@@ -148,6 +149,26 @@ TEST_F(QuickEditorsTest, FieldBoxChoosesFromTheGridFieldsInOneUndoStep)
     EXPECT_EQ(Undo()->GetCount(), 1);
     ASSERT_EQ(designer->DoAction(101), S_OK);
     EXPECT_EQ(fieldBox->GetDataFieldName(), QStringLiteral("Amount"));
+
+    // The open list takes the focus without ending the editor; choosing in
+    // it fills the combo, and only Enter in the combo commits.
+    Click(header, Centre(fieldBox));
+    combo = dynamic_cast<CFieldAttacheeQuickEditor*>(EditWindow());
+    ASSERT_NE(combo, nullptr);
+    Key(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->IsDroppedDown());
+    EXPECT_FALSE(combo->hasFocus());
+    EXPECT_TRUE(impl->IsQuickEditing());
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(combo->IsDroppedDown());
+    EXPECT_TRUE(impl->IsQuickEditing());
+    EXPECT_EQ(combo->text(), QStringLiteral("Region"));
+    EXPECT_EQ(fieldBox->GetDataFieldName(), QStringLiteral("Amount"));
+    Key(Qt::Key_Return);
+    EXPECT_FALSE(impl->IsQuickEditing());
+    EXPECT_EQ(fieldBox->GetDataFieldName(), QStringLiteral("Region"));
+    EXPECT_EQ(Undo()->GetCurrentIndex(), 0);
 }
 
 TEST_F(QuickEditorsTest, ContentCellOpensTheFieldListAndAFreeCellNone)
@@ -193,10 +214,51 @@ TEST_F(QuickEditorsTest, ClipboardCommandsGoToTheLiveEditor)
     EXPECT_TRUE(impl->IsQuickEditing()) << "the clipboard commands keep the editor open";
     EXPECT_EQ(cell->GetControlCount(), 3);
 
+    // So do the toolbar's buttons.
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    TextEdit()->selectAll();
+    QWidget* copy = impl->GetToolbar()->GetButtonWidget(25132);
+    ASSERT_TRUE(copy && copy->isEnabled());
+    Click(copy, copy->rect().center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("SalesSales"));
+    ASSERT_TRUE(impl->IsQuickEditing());
+
     // Any other action commits the editor first.
     ASSERT_EQ(designer->DoAction(520), S_OK);
     EXPECT_FALSE(impl->IsQuickEditing());
     EXPECT_EQ(staticBox->GetText(), QStringLiteral("SalesSales"));
+}
+
+// A design that goes while an editor is open takes the editor with it, unsaved.
+TEST_F(QuickEditorsTest, ReloadDropsTheLiveEditor)
+{
+    for (int index : {0, 2}) {
+        OpenBySecondClick(cell->GetControl(index));
+        ASSERT_TRUE(impl->IsQuickEditing());
+        Key(Qt::Key_Down);
+        Type(QStringLiteral("x"));
+        ASSERT_EQ(designer->Reload(), S_OK);
+        QApplication::processEvents();
+        EXPECT_FALSE(impl->IsQuickEditing());
+        EXPECT_EQ(impl->GetLiveQuickEditor(), nullptr);
+        Find();
+        EXPECT_EQ(staticBox->GetText(), QStringLiteral("Sales"));
+        EXPECT_EQ(fieldBox->GetDataFieldName(), QStringLiteral("Amount"));
+    }
+}
+
+TEST_F(QuickEditorsTest, DoubleClickInTheEditorCommits)
+{
+    OpenBySecondClick(staticBox);
+    QPlainTextEdit* edit = TextEdit();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->viewport()->cursor().shape(), Qt::IBeamCursor);
+    Type(QStringLiteral("!"));
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, InTop(edit, edit->rect().center()));
+    QApplication::processEvents();
+    EXPECT_FALSE(impl->IsQuickEditing());
+    EXPECT_EQ(staticBox->GetText(), QStringLiteral("Sales!"));
+    EXPECT_EQ(Undo()->GetCount(), 1);
 }
 
 TEST_F(QuickEditorsTest, QuickEditingCanBeSwitchedOff)
