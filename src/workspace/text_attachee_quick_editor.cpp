@@ -10,6 +10,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTextDocument>
 
 namespace KXDesign {
@@ -60,8 +61,23 @@ void CQuickEditField::keyPressEvent(QKeyEvent* event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
+void CQuickEditField::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = true;
+    QPlainTextEdit::mousePressEvent(event);
+}
+
 void CQuickEditField::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // The field opened on the release of the pair's first click: the second
+    // click is this field's first press, as for a window made in between.
+    if (!m_pressed) {
+        QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                          event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                          event->pointingDevice());
+        mousePressEvent(&press);
+        return;
+    }
     event->accept();
     m_editor->OnDoubleClick();
 }

@@ -29,11 +29,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     CTextAttacheeQuickEditor* m_editor;
+    // A press reached the field: a double click is one only after a press of its own.
+    bool m_pressed = false;
 };
 
 class CTextAttacheeQuickEditor : public CBaseObjectQuickEditor {

@@ -7,6 +7,7 @@
 #include "model/band_cell.h"
 #include "model/control.h"
 #include "model/report_header.h"
+#include "model/static_box.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/message_box.h"
 #include "tests/support/test_environment.h"
@@ -662,4 +663,21 @@ TEST_F(HostWindowTest, DesignerToolbarOpensAndSavesThroughTheFileCommands)
     EXPECT_EQ(dialogs.Last()->kind, Kind::Open);
     EXPECT_EQ(host->windowTitle(), QStringLiteral("orders.kxf - Report designer host"));
     EXPECT_FALSE(Dirty());
+}
+
+TEST_F(HostWindowTest, DoubleClickOnASelectedStaticBoxTypesItsText)
+{
+    auto* box = dynamic_cast<CDSStaticBox*>(cell->GetControl(0));
+    ASSERT_NE(box, nullptr);
+    Click(header, Empty());
+    Click(header, Centre(box));
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, header->mapTo(host.get(), Centre(box)));
+    Settle();
+    Key(Qt::Key_End);
+    for (const char c : std::string(" total"))
+        QTest::keyClick(Top(), c);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(box->GetText().endsWith(QStringLiteral(" total")));
+    EXPECT_TRUE(Dirty());
+    EXPECT_TRUE(host->windowTitle().startsWith(QStringLiteral("orders.kxf*")));
 }

@@ -249,7 +249,13 @@ TEST_F(QuickEditorsTest, ReloadDropsTheLiveEditor)
 
 TEST_F(QuickEditorsTest, DoubleClickInTheEditorCommits)
 {
-    OpenBySecondClick(staticBox);
+    // A double click on the selected box opens the editor with its first
+    // click; the second is the editor's own first press and leaves it open.
+    Click(header, Empty());
+    Click(header, Centre(staticBox));
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, InTop(header, Centre(staticBox)));
+    QApplication::processEvents();
+    ASSERT_TRUE(impl->IsQuickEditing());
     QPlainTextEdit* edit = TextEdit();
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->viewport()->cursor().shape(), Qt::IBeamCursor);
