@@ -103,6 +103,8 @@ CDesignerToolbarWnd::CDesignerToolbarWnd(CKXDesigner* designer) : m_designer(des
 
 CDesignerToolbarWnd::~CDesignerToolbarWnd()
 {
+    m_designer = nullptr;
+    m_buttons.clear();
     // The boxes' pop-up lists go with them.
     delete m_fontName;
     delete m_fontSize;
