@@ -77,6 +77,15 @@ constexpr std::pair<UINT, LONG> kAlignButtons[] = {
 
 constexpr UINT kFontStyleButtons[] = {25126, 25127, 25128};
 
+// A flat toolbar: the band's own background shows through it.
+class CFlatToolBar final : public QToolBar {
+public:
+    explicit CFlatToolBar(QWidget* parent) : QToolBar(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 QIcon RenderButtonImage(UINT command)
 {
     QSvgRenderer renderer(QStringLiteral(":/kx/images/button_%1.svg").arg(command));
@@ -120,7 +129,7 @@ bool CDesignerToolbarWnd::Create(QWidget* parent, CKXDesigner* designer)
 
 QToolBar* CDesignerToolbarWnd::MakeToolbar(std::span<const ToolbarEntry> entries)
 {
-    auto* bar = new QToolBar(this);
+    auto* bar = new CFlatToolBar(this);
     // A click on a button leaves the focus where it is (a quick editor keeps it).
     bar->setFocusPolicy(Qt::NoFocus);
     bar->setMovable(false);

@@ -98,6 +98,15 @@ TEST_F(DesignerToolbarTest, TwoToolbarsAboveTheLayoutWithTooltipsAndImages)
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->parentWidget()->mapTo(window, frame->geometry().topLeft()).y(), toolbar->height());
 
+    // The band's background: an etched line between the halves and a raised
+    // edge around, seen through the flat toolbars beside their last button.
+    const QImage band = toolbar->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int middle = toolbar->height() / 2;
+    const int x = toolbar->width() - 6;
+    EXPECT_LT(qGray(band.pixel(x, middle - 1)), qGray(band.pixel(x, middle)));
+    EXPECT_LT(qGray(band.pixel(x, middle - 1)), qGray(band.pixel(x, middle - 3)));
+    EXPECT_GT(qGray(band.pixel(0, 0)), qGray(band.pixel(toolbar->width() - 1, toolbar->height() - 1)));
+
     EXPECT_EQ(CDesignerToolbarWnd::StandardEntries().size(), 38u);
     EXPECT_EQ(CDesignerToolbarWnd::FormatEntries().size(), 28u);
     const std::pair<UINT, const char16_t*> tooltips[] = {
@@ -131,6 +140,13 @@ TEST_F(DesignerToolbarTest, TwoToolbarsAboveTheLayoutWithTooltipsAndImages)
     }
     EXPECT_EQ(buttons, 53);
     EXPECT_EQ(int(images.size()), buttons);
+
+    // The preview views show no toolbar.
+    ASSERT_EQ(designer->put_ViewMode(kxvmInDisplay), S_OK);
+    EXPECT_FALSE(toolbar->isVisible());
+    ASSERT_EQ(designer->put_ViewMode(kxvmInPageDesign), S_OK);
+    EXPECT_TRUE(toolbar->isVisible());
+    ASSERT_EQ(designer->put_ViewMode(kxvmInNormalDesign), S_OK);
 
     // Hidden and shown again through ShowToolbar; the layout follows.
     ASSERT_EQ(designer->put_ShowToolbar(VARIANT_FALSE), S_OK);
