@@ -66,6 +66,9 @@ void InstallQuickEditorOpeners()
         if (cell && !cell->IsFreeCell())
             OpenFieldEditor<CContentCellQuickEditor>(cell, cell->GetRect());
     };
+    stateHooks.titleCellDoubleClickEdit = [](CDSObject* object) {
+        EditTitleCellText(dynamic_cast<CDSColumnTitleCell*>(object));
+    };
     SetLayoutStateHooks(std::move(stateHooks));
 }
 

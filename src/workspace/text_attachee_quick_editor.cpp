@@ -1,5 +1,6 @@
 #include "workspace/text_attachee_quick_editor.h"
 
+#include "dialogs/text_load_dlg.h"
 #include "editing/structure_actions.h"
 #include "model/band_cell.h"
 #include "model/column_title_cell.h"
@@ -195,5 +196,19 @@ void CTitleCellQuickEditor::ApplyText(const QString& text)
 }
 
 void CTitleCellQuickEditor::AfterEdit() { static_cast<CDSColumnTitleCell*>(m_object)->InvalidateCell(); }
+
+void CTitleCellQuickEditor::MoreEdit() { EditTitleCellText(static_cast<CDSColumnTitleCell*>(m_object)); }
+
+void EditTitleCellText(CDSColumnTitleCell* cell)
+{
+    if (cell == nullptr || cell->IsFreeCell())
+        return;
+    bool changed = false;
+    const QString text = EditPlainText(cell->GetText(), &changed);
+    if (changed)
+        KXUndoRedo::SetTitleCellTextWithUndo(cell, text);
+    if (QWidget* container = BandContainerOf(cell))
+        container->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace KXDesign

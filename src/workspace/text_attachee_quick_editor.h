@@ -97,7 +97,12 @@ protected:
     QString GetText() const override;
     void ApplyText(const QString& text) override;
     void AfterEdit() override;
+    void MoreEdit() override;
 };
+
+// The title cell text dialog: a cell that is not free edits its text in the
+// plain text dialog, and a changed text is set with an undo record.
+void EditTitleCellText(CDSColumnTitleCell* cell);
 
 // The band container of an object's section window, which takes the focus
 // back when an editor ends.

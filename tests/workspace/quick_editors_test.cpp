@@ -9,6 +9,8 @@
 #include "workspace/field_attachee_quick_editor.h"
 #include "workspace/text_attachee_quick_editor.h"
 
+#include "platform/win/template_dialog.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -265,6 +267,54 @@ TEST_F(QuickEditorsTest, DoubleClickInTheEditorCommits)
     EXPECT_FALSE(impl->IsQuickEditing());
     EXPECT_EQ(staticBox->GetText(), QStringLiteral("Sales!"));
     EXPECT_EQ(Undo()->GetCount(), 1);
+}
+
+// The title cell's text dialog: from a double click on the cell, and from a
+// double click in its quick editor after the typed text is kept.
+TEST_F(QuickEditorsTest, TitleCellTextDialogSetsTheTextInOneUndoStep)
+{
+    auto& dialogs = KXTest::Dialogs();
+    dialogs.ScriptTemplate(384, [&](QDialog& dialog) {
+        auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+        EXPECT_EQ(d.GetDlgItemText(214), QStringLiteral("Heading"));
+        QTest::keyClick(d.GetDlgItem(214), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(d.GetDlgItem(214), 's');
+        return KXPlatform::IDOK;
+    });
+    Click(header, Empty());
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, InTop(SectionOf(titleCell), Centre(titleCell)));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.PendingScripts(), 0u);
+    EXPECT_FALSE(impl->IsQuickEditing());
+    EXPECT_EQ(titleCell->GetText(), QStringLiteral("Headings"));
+    EXPECT_EQ(Undo()->GetCount(), 1);
+
+    // The window is active again once the dialog has gone (the offscreen
+    // platform does not hand the activation back by itself).
+    host.activateWindow();
+    QApplication::processEvents();
+
+    // In the editor of the selected cell: the typed text is one step, the dialog's another.
+    Click(SectionOf(titleCell), Centre(titleCell));
+    ASSERT_TRUE(impl->IsQuickEditing());
+    QPlainTextEdit* edit = TextEdit();
+    ASSERT_NE(edit, nullptr);
+    Type(QStringLiteral("!"));
+    QTest::mouseClick(Top(), Qt::LeftButton, Qt::NoModifier, InTop(edit, edit->rect().center()));
+    dialogs.ScriptTemplate(384, [&](QDialog& dialog) {
+        auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+        EXPECT_EQ(d.GetDlgItemText(214), QStringLiteral("Headings!"));
+        QTest::keyClick(d.GetDlgItem(214), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(d.GetDlgItem(214), '?');
+        return KXPlatform::IDOK;
+    });
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, InTop(edit, edit->rect().center()));
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.PendingScripts(), 0u);
+    EXPECT_EQ(titleCell->GetText(), QStringLiteral("Headings!?"));
+    EXPECT_EQ(Undo()->GetCount(), 3);
+    ASSERT_EQ(designer->DoAction(101), S_OK);
+    EXPECT_EQ(titleCell->GetText(), QStringLiteral("Headings!"));
 }
 
 TEST_F(QuickEditorsTest, QuickEditingCanBeSwitchedOff)
