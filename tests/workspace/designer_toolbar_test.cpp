@@ -94,7 +94,7 @@ TEST_F(DesignerToolbarTest, TwoToolbarsAboveTheLayoutWithTooltipsAndImages)
               QPoint(4, toolbar->GetStandardToolbar()->height() + 6));
     EXPECT_EQ(toolbar->GetStandardToolbar()->width(), window->width() - 8);
     // The layout begins below the toolbar.
-    auto* frame = KXTest::FindWindowOf<CLayoutFrameWnd>(window);
+    auto* frame = KXTest::FindDesignerWindow<CLayoutFrameWnd>(window);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->parentWidget()->mapTo(window, frame->geometry().topLeft()).y(), toolbar->height());
 

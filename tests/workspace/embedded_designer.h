@@ -19,6 +19,7 @@
 #include "model/section.h"
 #include "model/static_box.h"
 #include "editing/undo_manager.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "workspace/kx_designer.h"
 
@@ -39,15 +40,6 @@
 #include <vector>
 
 namespace KXTest {
-
-template <class T>
-T* FindWindowOf(QWidget* parent)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
 
 // The host's event sink: records the events and runs a handler on each.
 class RecordingSink final : public ComObjectImpl<IDispatch> {
@@ -79,20 +71,13 @@ protected:
     {
         ResetScriptableServices();
         engine = BuildReport();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         sink = ComPtr<RecordingSink>(new RecordingSink());
         ASSERT_EQ(AtlAdvise(designer.Get(), sink.Get(), DIID__IKXDesignerEvents, &cookie), S_OK);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        host.resize(1000, 760);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        ASSERT_EQ(designer.As<IKXControl>()->GetWindow(&window), S_OK);
+        window = ActivateDesigner(designer.Get(), engine.Get(), host, QSize(1000, 760));
+        ASSERT_NE(window, nullptr);
         window->resize(host.size());
-        host.activateWindow();
         QApplication::processEvents();
         impl = static_cast<KXDesign::CKXDesigner*>(designer.Get());
         Find();
