@@ -83,6 +83,25 @@ void WriteField(CPropertyBase* property, CDSObject* object, const TValue* value)
         (typed->*Set)(*value);
 }
 
+// Texts: QString field operations held as BSTR values.
+template <class T, auto Get>
+void ReadText(CDSObject* object, CComBSTR* value)
+{
+    if (auto* typed = dynamic_cast<T*>(object))
+        *value = (typed->*Get)();
+}
+
+template <class T, auto Get, auto Set>
+void WriteText(CPropertyBase* property, CDSObject* object, const CComBSTR* value)
+{
+    auto* typed = dynamic_cast<T*>(object);
+    const QString text = value->ToQString();
+    if (!typed || (typed->*Get)() == text)
+        return;
+    object->RecordPropertyChange(property->GetRefreshKind());
+    (typed->*Set)(text);
+}
+
 // Is-default test against a constant of the tables.
 template <class T, auto Get, auto Default>
 bool FieldIsDefault(CDSObject* object)

@@ -5,6 +5,12 @@
 #include "model/column.h"
 #include "model/column_cell_base.h"
 #include "model/column_content.h"
+#include "model/column_content_cell.h"
+#include "model/column_title_cell.h"
+#include "model/group.h"
+#include "model/group_footer.h"
+#include "model/group_header.h"
+#include "model/recordset.h"
 #include "model/column_title.h"
 #include "model/detail_grid.h"
 #include "model/group_section.h"
@@ -12,6 +18,9 @@
 #include "property/base_properties.h"
 #include "property/bitset_property.h"
 #include "property/catalog_rows.h"
+#include "property/property_commands.h"
+#include "property/string_property.h"
+#include "toolkit/kx_exception.h"
 #include "property/property_states.h"
 #include "property/vocabularies.h"
 
@@ -30,6 +39,15 @@ using Grid = CDSDetailGrid;
 using Content = CDSColumnContent;
 using Title = CDSColumnTitle;
 using GroupSection = CDSGroupSection;
+using Cell = CDSColumnCellBase;
+using ContentCell = CDSColumnContentCell;
+using TitleCell = CDSColumnTitleCell;
+using Header = CDSGroupHeader;
+constexpr UINT kMsgNoSuchField = 24014;
+// MiddleLeft, Content and system colour 8 (WindowText).
+constexpr int32_t kMiddleLeft = 33;
+constexpr int32_t kPrintContent = 2;
+constexpr OLE_COLOR kWindowText = 0x80000008;
 
 void GetGridBorderStyles(CDSObject* object, int32_t* value) { ReadField<int32_t, Grid, &Grid::GetBorderStyles>(object, value); }
 
@@ -65,7 +83,87 @@ void GetFreeCellValue(CDSObject* object, int16_t* value)
         *value = cell->IsFreeCell() ? 1 : 0;
 }
 
+template <class TCell>
+bool CellBackColorIsDefault(CDSObject* object)
+{
+    auto* cell = dynamic_cast<TCell*>(object);
+    return cell && cell->GetRow() && cell->BackColor() == cell->GetRow()->BackColor();
+}
+
+double TitleCellHeight(const TitleCell& cell) { return cell.Height().units; }
+
+void GetTitleCellHeight(CDSObject* object, double* value)
+{
+    if (auto* cell = dynamic_cast<TitleCell*>(object))
+        *value = TitleCellHeight(*cell);
+}
+
+void SetTitleCellHeight(CPropertyBase* property, CDSObject* object, const double* value)
+{
+    auto* cell = dynamic_cast<TitleCell*>(object);
+    if (!cell || TitleCellHeight(*cell) == *value)
+        return;
+    object->RecordPropertyChange(property->GetRefreshKind());
+    cell->SetHeight(*value);
+}
+
+// The rows a cell keeps in its inner text control; free cells have none.
+void AddCellTextRow(CPropertyCatalog& catalog, ClassTypeCode key, const WCHAR* name)
+{
+    const QString english = QString::fromUtf16(name);
+    if (english == QLatin1String("ShrinkFontToFit"))
+        FlagRow<Cell, &Cell::GetShrinkFontToFit, &Cell::SetShrinkFontToFit>(
+            catalog, {key, name, 22102, 24209, kAction, kRefreshLayout, &StateNotFreeCell},
+            &FieldIsDefault<Cell, &Cell::GetShrinkFontToFit, false>);
+    else if (english == QLatin1String("ForeColor"))
+        ColorRow<Cell, &Cell::GetForeColor, &Cell::SetForeColor>(
+            catalog, {key, name, 22001, 24005, kAppearance, kRefreshLayout, &StateNotFreeCell},
+            &FieldIsDefault<Cell, &Cell::GetForeColor, kWindowText>);
+    else if (english == QLatin1String("WordWrap"))
+        FlagRow<Cell, &Cell::GetWordWrap, &Cell::SetWordWrap>(
+            catalog, {key, name, 22101, 24060, kAppearance, kRefreshLayout, &StateNotFreeCell},
+            &FieldIsDefault<Cell, &Cell::GetWordWrap, false>);
+    else if (english == QLatin1String("EndEllipsis"))
+        FlagRow<Cell, &Cell::GetEndEllipsis, &Cell::SetEndEllipsis>(
+            catalog, {key, name, 22100, 24059, kAppearance, kRefreshLayout, &StateNotFreeCell},
+            &FieldIsDefault<Cell, &Cell::GetEndEllipsis, false>);
+    else if (english == QLatin1String("TextAlign"))
+        EnumRow<Cell, &Cell::GetTextAlign, &Cell::SetTextAlign>(
+            catalog, {key, name, 22099, 24058, kAppearance, kRefreshLayout, &StateNotFreeCell}, &FillTextAlignEnum,
+            &FieldIsDefault<Cell, &Cell::GetTextAlign, kMiddleLeft>);
+    else if (english == QLatin1String("ShowMoneyLabel"))
+        FlagRow<Cell, &Cell::GetShowMoneyLabel, &Cell::SetShowMoneyLabel>(
+            catalog, {key, name, 22104, 24167, kAppearance, kRefreshLayout, &StateNotFreeCell},
+            &FieldIsDefault<Cell, &Cell::GetShowMoneyLabel, false>);
+    else if (english == QLatin1String("ShowMoneyLine"))
+        FlagRow<Cell, &Cell::GetShowMoneyLine, &Cell::SetShowMoneyLine>(
+            catalog, {key, name, 22103, 24168, kAppearance, kRefreshLayout, &StateNotFreeCell},
+            &FieldIsDefault<Cell, &Cell::GetShowMoneyLine, false>);
+    else if (english == QLatin1String("PrintType"))
+        EnumRow<Cell, &Cell::GetPrintType, &Cell::SetPrintType>(
+            catalog, {key, name, 22095, 24057, kAction, kRefreshLayout, &StateNotFreeCell}, &FillPrintTypeEnum,
+            &FieldIsDefault<Cell, &Cell::GetPrintType, kPrintContent>);
+    else if (english == QLatin1String("Cursor"))
+        EnumRow<Cell, &Cell::GetCursor, &Cell::SetCursor>(
+            catalog, {key, name, 22094, 24184, kAction, kRefreshLayout, &StateNotFreeCell}, &FillCursorEnum,
+            &FieldIsDefault<Cell, &Cell::GetCursor, 0>);
+}
+
 } // namespace
+
+void SetContentCellDataField(CPropertyBase* property, CDSObject* object, const CComBSTR* value)
+{
+    auto* cell = dynamic_cast<ContentCell*>(object);
+    const QString name = value->ToQString();
+    if (!cell || cell->GetDataField() == name)
+        return;
+    object->RecordPropertyChange(property->GetRefreshKind());
+    const CDSDetailGrid* grid = cell->GetGrid();
+    const CDSRecordset* recordset = grid ? grid->GetRecordset() : nullptr;
+    if (!name.isEmpty() && (!recordset || recordset->FindFieldByName(name) < 0))
+        throw KXReuse::CKXException(kMsgNoSuchField, {name});
+    cell->SetDataField(name);
+}
 
 void SetFreeCellValue(CPropertyBase*, CDSObject* object, const int16_t* value)
 {
@@ -244,6 +342,130 @@ void AddColumnCellProperties(CPropertyCatalog& catalog)
     auto& property =
         AddRow<CBooleanProperty>(catalog, {TypeCode::ColumnCellBase, u"FreeCell", 22201, 24098, kAction, kRefreshLayout});
     property.SetAccessors(&SetFreeCellValue, &GetFreeCellValue);
+}
+
+void AddContentCellProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::ColumnContentCell;
+    FlagRow<ContentCell, &ContentCell::GetCanGrow, &ContentCell::SetCanGrow>(
+        catalog, {key, u"CanGrow", 22062, 24042, kAction, kRefreshLayout},
+        &FieldIsDefault<ContentCell, &ContentCell::GetCanGrow, false>);
+    FlagRow<ContentCell, &ContentCell::GetCanShrink, &ContentCell::SetCanShrink>(
+        catalog, {key, u"CanShrink", 22063, 24043, kAction, kRefreshLayout},
+        &FieldIsDefault<ContentCell, &ContentCell::GetCanShrink, false>);
+    AddCellTextRow(catalog, key, u"ShrinkFontToFit");
+    ColorRow<ContentCell, &ContentCell::BackColor, &ContentCell::SetBackColor>(
+        catalog, {key, u"BackColor", 22000, 24000, kAppearance, kRefreshLayout}, &CellBackColorIsDefault<ContentCell>);
+    AddCellTextRow(catalog, key, u"ForeColor");
+    AddCellTextRow(catalog, key, u"WordWrap");
+    AddCellTextRow(catalog, key, u"EndEllipsis");
+    AddCellTextRow(catalog, key, u"TextAlign");
+    AddCellTextRow(catalog, key, u"ShowMoneyLabel");
+    AddCellTextRow(catalog, key, u"ShowMoneyLine");
+    {
+        auto& field = AddRow<CListStringProperty>(
+            catalog, {key, u"DataField", 22096, 24070, kCategoryData, kRefreshLayout, &StateNotFreeCell});
+        field.SetAccessors(&SetContentCellDataField, &ReadText<ContentCell, &ContentCell::GetDataField>);
+        field.SetListProvider(&ListDataFieldNames);
+    }
+    AddCellTextRow(catalog, key, u"PrintType");
+    AddCellTextRow(catalog, key, u"Cursor");
+}
+
+void AddTitleCellProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::ColumnTitleCell;
+    AddNameProperty(catalog, key);
+    catalog.Entries().back().stateFn = &StateGroupTitleCell;
+    auto& height = AddRow<CFloatProperty>(
+        catalog, {key, u"Height", 22019, 24027, kLayout, kRefreshMetrics, &StateGroupTitleCell});
+    height.SetAccessors(&SetTitleCellHeight, &GetTitleCellHeight);
+    ColorRow<TitleCell, &TitleCell::BackColor, &TitleCell::SetBackColor>(
+        catalog, {key, u"BackColor", 22000, 24000, kAppearance, kRefreshLayout}, &CellBackColorIsDefault<TitleCell>);
+    AddCellTextRow(catalog, key, u"ForeColor");
+    AddCellTextRow(catalog, key, u"WordWrap");
+    AddCellTextRow(catalog, key, u"EndEllipsis");
+    {
+        auto& text = AddRow<CCommandStringProperty>(
+            catalog, {key, u"Text", 22084, 24048, kCategoryData, kRefreshLayout, &StateNotFreeCell});
+        text.SetAccessors(&WriteText<TitleCell, &TitleCell::GetText, &TitleCell::SetText>,
+                          &ReadText<TitleCell, &TitleCell::GetText>);
+        text.SetCommandFn(&EditTextCommand);
+    }
+    AddCellTextRow(catalog, key, u"TextAlign");
+    AddCellTextRow(catalog, key, u"ShowMoneyLabel");
+    AddCellTextRow(catalog, key, u"ShowMoneyLine");
+    AddCellTextRow(catalog, key, u"ShrinkFontToFit");
+    AddCellTextRow(catalog, key, u"PrintType");
+    FlagRow<TitleCell, &TitleCell::GetVisible, &TitleCell::SetVisible>(
+        catalog, {key, u"Visible", 22005, 24008, kAction, kRefreshLayout},
+        &FieldIsDefault<TitleCell, &TitleCell::GetVisible, true>);
+}
+
+void AddGroupProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::Group;
+    AddNameProperty(catalog, key);
+    FlagRow<CDSGroup, &CDSGroup::GetPageGroup, &CDSGroup::SetPageGroup>(
+        catalog, {key, u"PageGroup", 22203, 24100, kAction, kRefreshLayout},
+        &FieldIsDefault<CDSGroup, &CDSGroup::GetPageGroup, false>);
+    {
+        auto& fields = AddRow<CMultiObjRelProperty>(
+            catalog, {key, u"ByFields", 22202, 24099, kAction, kRefreshLayout, &StateNoPageGroup});
+        fields.SetAccessors(&WriteText<CDSGroup, &CDSGroup::GetByFields, &CDSGroup::SetByFields>,
+                            &ReadText<CDSGroup, &CDSGroup::GetByFields>);
+        fields.SetObjectProvider(&ListRecordsetFieldObjects);
+    }
+    for (const auto& [name, display, description, get, set] :
+         {std::tuple{u"GroupBeginScript", 22204, 24197, &ReadText<CDSGroup, &CDSGroup::GetGroupBeginScript>,
+                     &WriteText<CDSGroup, &CDSGroup::GetGroupBeginScript, &CDSGroup::SetGroupBeginScript>},
+          std::tuple{u"GroupEndScript", 22205, 24198, &ReadText<CDSGroup, &CDSGroup::GetGroupEndScript>,
+                     &WriteText<CDSGroup, &CDSGroup::GetGroupEndScript, &CDSGroup::SetGroupEndScript>}}) {
+        auto& script = AddRow<CCommandStringProperty>(
+            catalog, {key, name, display, description, kCategoryEvent, kRefreshLayout});
+        script.SetAccessors(set, get);
+        script.SetCommandFn(&EditScriptCommand);
+    }
+}
+
+void AddGroupHeaderProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::GroupHeader;
+    EnumRow<Header, &Header::GetVAlign, &Header::SetVAlign>(
+        catalog, {key, u"VAlign", 22211, 24105, kLayout, kRefreshLayout, &StateOccupyColumn}, &FillVAlignEnum,
+        &FieldIsDefault<Header, &Header::GetVAlign, 1>);
+    FlagRow<Header, &Header::GetOccupyColumn, &Header::SetOccupyColumn>(
+        catalog, {key, u"OccupyColumn", 22207, 24101, kLayout, kRefreshLayout, &StateNotPageGroup},
+        &FieldIsDefault<Header, &Header::GetOccupyColumn, false>);
+    FlagRow<Header, &Header::GetSameAsColumn, &Header::SetSameAsColumn>(
+        catalog, {key, u"SameAsColumn", 22209, 24103, kLayout, kRefreshLayout, &StateOccupyColumn},
+        &FieldIsDefault<Header, &Header::GetSameAsColumn, true>);
+    {
+        auto& columns = AddRow<CMultiObjRelProperty>(
+            catalog, {key, u"OccupiedColumns", 22208, 24102, kLayout, kRefreshLayout, &StateOccupyColumn});
+        columns.SetAccessors(&WriteText<Header, &Header::GetOccupiedColumnsText, &Header::SetOccupiedColumnsText>,
+                             &ReadText<Header, &Header::GetOccupiedColumnsText>);
+        columns.SetObjectProvider(&ListDetailGridColumnObjects);
+    }
+    FlagRow<Header, &Header::GetIncludeFooter, &Header::SetIncludeFooter>(
+        catalog, {key, u"IncludeFooter", 22210, 24104, kLayout, kRefreshLayout, &StateOccupyColumn},
+        &FieldIsDefault<Header, &Header::GetIncludeFooter, false>);
+    EnumRow<Header, &Header::GetGroupKeepTogether, &Header::SetGroupKeepTogether>(
+        catalog, {key, u"GroupKeepTogether", 22212, 24106, kAction, kRefreshLayout, &StateNotPageGroup},
+        &FillGroupKeepTogetherEnum, &FieldIsDefault<Header, &Header::GetGroupKeepTogether, 1>);
+    EnumRow<Header, &Header::GetNewPageColumn, &Header::SetNewPageColumn>(
+        catalog, {key, u"NewPageColumn", 22213, 24107, kAction, kRefreshLayout, &StateNotOccupyColumn},
+        &FillNewPageColumnEnum, &FieldIsDefault<Header, &Header::GetNewPageColumn, 1>);
+    FlagRow<Header, &Header::GetRepeatOnPage, &Header::SetRepeatOnPage>(
+        catalog, {key, u"RepeatOnPage", 22061, 24041, kAction, kRefreshLayout, &StateNotPageGroup},
+        &FieldIsDefault<Header, &Header::GetRepeatOnPage, false>);
+}
+
+void AddGroupFooterProperties(CPropertyCatalog& catalog)
+{
+    FlagRow<CDSGroupFooter, &CDSGroupFooter::GetPrintAtBottom, &CDSGroupFooter::SetPrintAtBottom>(
+        catalog, {TypeCode::GroupFooter, u"PrintAtBottom", 22060, 24040, kAction, kRefreshLayout},
+        &FieldIsDefault<CDSGroupFooter, &CDSGroupFooter::GetPrintAtBottom, false>);
 }
 
 } // namespace KXDesign::KXProperty

@@ -147,8 +147,11 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     AddColumnTitleProperties(catalog);
     AddGroupSectionProperties(catalog);
     AddColumnCellProperties(catalog);
-    AddNameProperty(catalog, TypeCode::ColumnTitleCell);
-    AddNameProperty(catalog, TypeCode::Group);
+    AddContentCellProperties(catalog);
+    AddTitleCellProperties(catalog);
+    AddGroupProperties(catalog);
+    AddGroupHeaderProperties(catalog);
+    AddGroupFooterProperties(catalog);
     AddNameProperty(catalog, TypeCode::Control);
     AddNameProperty(catalog, TypeCode::Field);
 }

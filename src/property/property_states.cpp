@@ -6,7 +6,6 @@
 #include "model/cross_tab.h"
 #include "model/field.h"
 #include "model/group.h"
-#include "model/group_section.h"
 #include "model/summary_box.h"
 
 #include <algorithm>
@@ -114,13 +113,6 @@ PropertyState StateNotFreeCell(const InspectedObjects& objects)
 PropertyState StateNoPageGroup(const InspectedObjects& objects)
 {
     return DisabledWhen(AnyOf<CDSGroup>(objects, [](const CDSGroup& group) { return group.GetPageGroup(); }));
-}
-
-PropertyState StateNotPageGroup(const InspectedObjects& objects)
-{
-    return DisabledWhen(AnyOf<CDSGroupSection>(objects, [](const CDSGroupSection& section) {
-        return section.GetGroup() && section.GetGroup()->GetPageGroup();
-    }));
 }
 
 PropertyState StateFieldFormat(const InspectedObjects& objects)

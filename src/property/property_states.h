@@ -17,8 +17,6 @@ PropertyState StatePeriodTypeSet(const InspectedObjects& objects);
 PropertyState StateGroupTitleCell(const InspectedObjects& objects);
 PropertyState StateNotFreeCell(const InspectedObjects& objects);
 PropertyState StateNoPageGroup(const InspectedObjects& objects);
-// Group header and footer rows that a page group does not use.
-PropertyState StateNotPageGroup(const InspectedObjects& objects);
 PropertyState StateFieldFormat(const InspectedObjects& objects);
 PropertyState StateStringField(const InspectedObjects& objects);
 

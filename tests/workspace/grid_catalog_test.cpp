@@ -23,6 +23,9 @@
 #include "property/property_catalog.h"
 #include "property/property_inspector.h"
 #include "property/property_states.h"
+#include "property/string_property.h"
+#include "model/field.h"
+#include "model/recordset.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_exception.h"
@@ -41,7 +44,7 @@ using namespace KXDesign::KXProperty;
 
 namespace {
 
-enum class Target { Grid, Column, Content, Title, Header, Footer, ContentCell };
+enum class Target { Grid, Column, Content, Title, Header, Footer, ContentCell, TextCell, TitleCell, GroupTitle, Group };
 
 // The design objects the rows are tried on, in one designer.
 struct Design {
@@ -74,7 +77,15 @@ struct Design {
         case Target::Title: return grid->GetTitle();
         case Target::Header: return grid->GetGroup(0)->GetHeader();
         case Target::Footer: return grid->GetGroup(0)->GetFooter();
-        case Target::ContentCell: return grid->GetContent()->GetContentCell(0);
+        case Target::ContentCell: return grid->GetColumn(0)->GetContentCell();
+        case Target::TextCell: return grid->GetColumn(1)->GetContentCell();
+        case Target::TitleCell: return grid->GetColumn(1)->GetTitleCell();
+        case Target::GroupTitle:
+            for (CDSColumnTitleCell* cell : grid->GetTitle()->TopCells())
+                if (cell->IsGroup())
+                    return cell;
+            return nullptr;
+        case Target::Group: return grid->GetGroup(0);
         }
         return nullptr;
     }
@@ -96,9 +107,25 @@ struct Design {
     }
 };
 
-// Puts the number into the typed property's held value.
-void Hold(CPropertyBase* property, double value)
+// Puts the number, or for a text row the text, into the held value.
+void Hold(CPropertyBase* property, double value, const char16_t* text = nullptr)
 {
+    if (auto* p = dynamic_cast<CStringProperty*>(property)) {
+        p->Value() = CComBSTR(text);
+        return;
+    }
+    if (auto* p = dynamic_cast<CCommandStringProperty*>(property)) {
+        p->Value() = CComBSTR(text);
+        return;
+    }
+    if (auto* p = dynamic_cast<CListStringProperty*>(property)) {
+        p->Value() = CComBSTR(text);
+        return;
+    }
+    if (auto* p = dynamic_cast<CMultiObjRelProperty*>(property)) {
+        p->Value() = CComBSTR(text);
+        return;
+    }
     if (auto* p = dynamic_cast<CBitsetProperty*>(property)) {
         // As a typed whole value: every flag row takes its part.
         p->Value() = int32_t(value);
@@ -127,10 +154,10 @@ void Hold(CPropertyBase* property, double value)
 }
 
 // Commits the value as the inspector does; the refusal's message, if any.
-QString Commit(CPropertyBase* property, CDSObject* object, double value)
+QString Commit(CPropertyBase* property, CDSObject* object, double value, const char16_t* text = nullptr)
 {
     property->LoadFromObjects({object});
-    Hold(property, value);
+    Hold(property, value, text);
     property->SetModifiedFlag(true);
     try {
         property->Commit({object});
@@ -166,12 +193,16 @@ struct RowCase {
     ClassTypeCode key;
     const char16_t* name;
     double value;
+    const char16_t* text = nullptr;
 };
 
 constexpr ClassTypeCode kGrid = TypeCode::DetailGrid;
 constexpr ClassTypeCode kContent = TypeCode::ColumnContent;
 constexpr ClassTypeCode kTitle = TypeCode::ColumnTitle;
 constexpr ClassTypeCode kSection = TypeCode::GroupSection;
+constexpr ClassTypeCode kContentCell = TypeCode::ColumnContentCell;
+constexpr ClassTypeCode kTitleCell = TypeCode::ColumnTitleCell;
+constexpr ClassTypeCode kHeader = TypeCode::GroupHeader;
 
 constexpr RowCase kRows[] = {
     {Target::Grid, kGrid, u"BackColor", 0xC0FFEE},
@@ -223,23 +254,68 @@ constexpr RowCase kRows[] = {
     {Target::Footer, kSection, u"NewPage", 3},
     {Target::Header, kSection, u"PrintGridBorder", 0},
     {Target::ContentCell, TypeCode::ColumnCellBase, u"FreeCell", 1},
+    {Target::TextCell, kContentCell, u"CanGrow", 1},
+    {Target::TextCell, kContentCell, u"CanShrink", 1},
+    {Target::TextCell, kContentCell, u"ShrinkFontToFit", 1},
+    {Target::TextCell, kContentCell, u"BackColor", 0x00FF00},
+    {Target::TextCell, kContentCell, u"ForeColor", 0x0000FF},
+    {Target::TextCell, kContentCell, u"WordWrap", 1},
+    {Target::TextCell, kContentCell, u"EndEllipsis", 1},
+    {Target::TextCell, kContentCell, u"TextAlign", 20},
+    {Target::TextCell, kContentCell, u"ShowMoneyLabel", 1},
+    {Target::TextCell, kContentCell, u"ShowMoneyLine", 1},
+    {Target::TextCell, kContentCell, u"DataField", 0, u"Amount"},
+    {Target::TextCell, kContentCell, u"PrintType", 1},
+    {Target::TextCell, kContentCell, u"Cursor", 2},
+    {Target::GroupTitle, kTitleCell, u"Name", 0, u"Band"},
+    {Target::GroupTitle, kTitleCell, u"Height", 1.5},
+    {Target::TitleCell, kTitleCell, u"BackColor", 0x00FF00},
+    {Target::TitleCell, kTitleCell, u"ForeColor", 0x0000FF},
+    {Target::TitleCell, kTitleCell, u"WordWrap", 1},
+    {Target::TitleCell, kTitleCell, u"EndEllipsis", 1},
+    {Target::TitleCell, kTitleCell, u"Text", 0, u"Amount title"},
+    {Target::TitleCell, kTitleCell, u"TextAlign", 18},
+    {Target::TitleCell, kTitleCell, u"ShowMoneyLabel", 1},
+    {Target::TitleCell, kTitleCell, u"ShowMoneyLine", 1},
+    {Target::TitleCell, kTitleCell, u"ShrinkFontToFit", 1},
+    {Target::TitleCell, kTitleCell, u"PrintType", 1},
+    {Target::TitleCell, kTitleCell, u"Visible", 0},
+    {Target::Group, TypeCode::Group, u"Name", 0, u"ByRegion"},
+    {Target::Group, TypeCode::Group, u"ByFields", 0, u"Amount"},
+    {Target::Group, TypeCode::Group, u"GroupBeginScript", 0, u"a = 1"},
+    {Target::Group, TypeCode::Group, u"GroupEndScript", 0, u"a = 2"},
+    {Target::Header, kHeader, u"VAlign", 2},
+    {Target::Header, kHeader, u"OccupyColumn", 1},
+    {Target::Header, kHeader, u"SameAsColumn", 0},
+    {Target::Header, kHeader, u"IncludeFooter", 1},
+    {Target::Header, kHeader, u"GroupKeepTogether", 2},
+    {Target::Header, kHeader, u"NewPageColumn", 3},
+    {Target::Header, kHeader, u"RepeatOnPage", 1},
+    {Target::Footer, TypeCode::GroupFooter, u"PrintAtBottom", 1},
+    {Target::Group, TypeCode::Group, u"PageGroup", 1},
 };
 
 } // namespace
 
 TEST_F(GridCatalogTest, EveryRowSurvivesSaveAndLoadIntoANewDesigner)
 {
+    first.Grid()->GetTitle()->AddTitleGroupCell();
+    first.Grid()->GetRecordset()->AddField()->SetName(QStringLiteral("Amount"));
     std::vector<QString> expected;
     for (const RowCase& row : kRows) {
         CPropertyEntry* entry = first.Entry(row.key, row.name);
         ASSERT_NE(entry, nullptr) << QString::fromUtf16(row.name).toStdString();
         CDSObject* object = first.Object(row.target);
-        const QString refused = Commit(entry->property.get(), object, row.value);
+        ASSERT_NE(object, nullptr);
+        const QString refused = Commit(entry->property.get(), object, row.value, row.text);
         EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
         entry->property->ReadFrom(object);
         QString text;
         entry->property->GetValueText(text, false);
         expected.push_back(text);
+        if (row.text) {
+            EXPECT_EQ(text, QString::fromUtf16(row.text));
+        }
         // The value differs from the one a new grid has.
         EXPECT_FALSE(entry->property->IsDefault(object)) << QString::fromUtf16(row.name).toStdString();
     }
@@ -407,5 +483,66 @@ TEST_F(GridCatalogTest, RowBackColorRecoloursTheCellsOfTheOldColour)
             first.Undo()->Redo();
             EXPECT_EQ(first.Snapshot(), after) << round;
         }
+    }
+}
+
+TEST_F(GridCatalogTest, OccupyColumnDecidesTheHeaderRows)
+{
+    auto* header = static_cast<CDSGroupHeader*>(first.Object(Target::Header));
+    CDSGroup* group = first.Grid()->GetGroup(0);
+    const struct {
+        bool pageGroup;
+        bool occupy;
+        PropertyState occupying; // VAlign, SameAsColumn, OccupiedColumns, IncludeFooter
+        PropertyState plain;     // NewPageColumn
+        PropertyState always;    // OccupyColumn, GroupKeepTogether, RepeatOnPage
+    } cases[] = {
+        {false, false, kPropertyDisabled, kPropertyEditable, kPropertyEditable},
+        {false, true, kPropertyEditable, kPropertyDisabled, kPropertyEditable},
+        {true, false, kPropertyDisabled, kPropertyDisabled, kPropertyDisabled},
+        {true, true, kPropertyDisabled, kPropertyDisabled, kPropertyDisabled},
+    };
+    const struct {
+        const char16_t* name;
+        int column;
+    } rows[] = {
+        {u"VAlign", 0},       {u"SameAsColumn", 0},      {u"OccupiedColumns", 0}, {u"IncludeFooter", 0},
+        {u"NewPageColumn", 1}, {u"OccupyColumn", 2},     {u"GroupKeepTogether", 2}, {u"RepeatOnPage", 2},
+    };
+    CPropertyEntry* byFields = first.Entry(TypeCode::Group, u"ByFields");
+    for (const auto& c : cases) {
+        group->SetPageGroup(c.pageGroup);
+        header->SetOccupyColumn(c.occupy);
+        for (const auto& row : rows) {
+            CPropertyEntry* entry = first.Entry(kHeader, row.name);
+            ASSERT_NE(entry, nullptr);
+            entry->UpdateState({header});
+            const PropertyState expected = row.column == 0 ? c.occupying : row.column == 1 ? c.plain : c.always;
+            EXPECT_EQ(entry->property->GetState(), expected)
+                << QString::fromUtf16(row.name).toStdString() << c.pageGroup << c.occupy;
+        }
+        byFields->UpdateState({group});
+        EXPECT_EQ(byFields->property->GetState(), c.pageGroup ? kPropertyDisabled : kPropertyEditable);
+    }
+}
+
+TEST_F(GridCatalogTest, CellTextRowsAreGreyForFreeCellsAndDataFieldNamesAField)
+{
+    first.Grid()->GetRecordset()->AddField()->SetName(QStringLiteral("Amount"));
+    CPropertyEntry* field = first.Entry(kContentCell, u"DataField");
+    CDSObject* cell = first.Object(Target::TextCell);
+    EXPECT_EQ(Commit(field->property.get(), cell, 0, u"Missing"), QStringLiteral("不存在 'Missing' 字段"));
+    EXPECT_TRUE(Commit(field->property.get(), cell, 0, u"Amount").isEmpty());
+    EXPECT_TRUE(Commit(field->property.get(), cell, 0, u"").isEmpty());
+    for (bool free : {false, true}) {
+        static_cast<CDSBandCell*>(cell)->SetFreeCell(free);
+        for (ClassTypeCode key : {kContentCell, kTitleCell})
+            for (const char16_t* name : {u"ForeColor", u"WordWrap", u"TextAlign", u"PrintType"}) {
+                CPropertyEntry* entry = first.Entry(key, name);
+                CDSObject* object = key == kContentCell ? cell : first.Object(Target::TitleCell);
+                static_cast<CDSBandCell*>(object)->SetFreeCell(free);
+                entry->UpdateState({object});
+                EXPECT_EQ(entry->property->GetState(), free ? kPropertyDisabled : kPropertyEditable);
+            }
     }
 }
