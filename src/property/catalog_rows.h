@@ -154,6 +154,7 @@ void EnumRow(CPropertyCatalog& catalog, const RowHeader& header, void (*filler)(
 
 // Fonts: the LOGFONTW of the object's font object; a change builds a new
 // font object from the chosen logical font.
+ComPtr<IFont> MakeFontObject(const KXPlatform::LOGFONTW& font);
 void GetObjectFontValue(CDSObject* object, KXPlatform::LOGFONTW* value);
 void SetObjectFontValue(CPropertyBase* property, CDSObject* object, const KXPlatform::LOGFONTW* value);
 void FontRow(CPropertyCatalog& catalog, const RowHeader& header);

@@ -2,6 +2,7 @@
 
 #include "property/base_properties.h"
 #include "property/grid_catalog.h"
+#include "property/report_catalog.h"
 #include "toolkit/resource_strings.h"
 
 #include <algorithm>
@@ -138,9 +139,12 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     // The design classes' own rows come between these in builder order; a
     // named class's builder starts with its Name row.
     AddTagProperty(catalog);
+    AddSectionProperties(catalog);
+    AddBandCellFontProperty(catalog);
     AddNameProperty(catalog, TypeCode::Parameter);
-    AddNameProperty(catalog, TypeCode::ReportHeader);
-    AddNameProperty(catalog, TypeCode::ReportFooter);
+    AddReportSectionProperties(catalog);
+    AddReportHeaderProperties(catalog);
+    AddReportFooterProperties(catalog);
     AddDetailGridProperties(catalog);
     AddColumnProperties(catalog);
     AddColumnContentProperties(catalog);

@@ -23,6 +23,7 @@
 #include "property/property_catalog.h"
 #include "property/property_inspector.h"
 #include "property/property_states.h"
+#include "tests/workspace/catalog_row_values.h"
 #include "property/string_property.h"
 #include "model/field.h"
 #include "model/recordset.h"
@@ -41,31 +42,14 @@
 
 using namespace KXDesign;
 using namespace KXDesign::KXProperty;
+using KXTest::Commit;
 
 namespace {
 
 enum class Target { Grid, Column, Content, Title, Header, Footer, ContentCell, TextCell, TitleCell, GroupTitle, Group };
 
-// The design objects the rows are tried on, in one designer.
-struct Design {
-    ComPtr<IKXDesigner> designer;
-    ComPtr<KXEngine::IEngineReport> engine;
-    std::unique_ptr<QWidget> host = std::make_unique<QWidget>();
-    CKXDesigner* impl = nullptr;
-
-    void Open(KXEngine::IEngineReport* report)
-    {
-        designer = KXTest::CreateDesignerByProgId();
-        engine = report;
-        ASSERT_NE(KXTest::ActivateDesigner(designer.Get(), engine.Get(), *host), nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
-    }
-    ~Design()
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
-    }
-    CDSReport* Report() const { return impl->GetReport(); }
+// The detail grid's objects the rows are tried on.
+struct GridDesign : KXTest::Design {
     CDSDetailGrid* Grid() const { return static_cast<CDSDetailGrid*>(Report()->DetailGrid()); }
     CDSObject* Object(Target target) const
     {
@@ -89,83 +73,7 @@ struct Design {
         }
         return nullptr;
     }
-    CPropertyCatalog* Catalog() const { return impl->GetInspector()->GetCatalog(); }
-    KXUndoRedo::CUndoManager* Undo() const { return impl->GetController()->GetUndoManager(); }
-    CPropertyEntry* Entry(ClassTypeCode key, const char16_t* name) const
-    {
-        for (CPropertyEntry& entry : Catalog()->Entries())
-            if (entry.classKey == key && QString::fromUtf16(entry.property->GetEnglishName()) == QString::fromUtf16(name))
-                return &entry;
-        return nullptr;
-    }
-    QByteArray Snapshot() const
-    {
-        ComPtr<KXEngine::IEngineReport> saved;
-        KXEngine::CreateEngineReport(saved.GetAddressOf());
-        Report()->Save(saved.Get(), true);
-        return CaptureEngineObject(saved.Get());
-    }
 };
-
-// Puts the number, or for a text row the text, into the held value.
-void Hold(CPropertyBase* property, double value, const char16_t* text = nullptr)
-{
-    if (auto* p = dynamic_cast<CStringProperty*>(property)) {
-        p->Value() = CComBSTR(text);
-        return;
-    }
-    if (auto* p = dynamic_cast<CCommandStringProperty*>(property)) {
-        p->Value() = CComBSTR(text);
-        return;
-    }
-    if (auto* p = dynamic_cast<CListStringProperty*>(property)) {
-        p->Value() = CComBSTR(text);
-        return;
-    }
-    if (auto* p = dynamic_cast<CMultiObjRelProperty*>(property)) {
-        p->Value() = CComBSTR(text);
-        return;
-    }
-    if (auto* p = dynamic_cast<CBitsetProperty*>(property)) {
-        // As a typed whole value: every flag row takes its part.
-        p->Value() = int32_t(value);
-        p->RefreshChildren();
-        for (GroupChildEntry& child : *p->GetChildren())
-            child.changed = 1;
-    } else if (auto* p = dynamic_cast<CBooleanProperty*>(property))
-        p->Value() = int16_t(value);
-    else if (auto* p = dynamic_cast<CColorProperty*>(property))
-        p->Value() = OLE_COLOR(value);
-    else if (auto* p = dynamic_cast<CEnumProperty*>(property))
-        p->Value() = int32_t(value);
-    else if (auto* p = dynamic_cast<CShortProperty*>(property))
-        p->Value() = int16_t(value);
-    else if (auto* p = dynamic_cast<CFloatProperty*>(property))
-        p->Value() = value;
-    else if (auto* p = dynamic_cast<CFontProperty*>(property)) {
-        p->Value() = KXPlatform::LOGFONTW{};
-        const QString face = QStringLiteral("Courier New");
-        for (int i = 0; i < face.size(); ++i)
-            p->Value().lfFaceName[i] = face[i].unicode();
-        p->Value().lfHeight = -LONG(value);
-        p->Value().lfWeight = 700;
-    } else
-        ADD_FAILURE() << "no number for this property";
-}
-
-// Commits the value as the inspector does; the refusal's message, if any.
-QString Commit(CPropertyBase* property, CDSObject* object, double value, const char16_t* text = nullptr)
-{
-    property->LoadFromObjects({object});
-    Hold(property, value, text);
-    property->SetModifiedFlag(true);
-    try {
-        property->Commit({object});
-    } catch (const KXReuse::CKXException& error) {
-        return error.GetMessage();
-    }
-    return {};
-}
 
 class GridCatalogTest : public ::testing::Test {
 protected:
@@ -185,7 +93,7 @@ protected:
         first.Undo()->Clear();
     }
 
-    Design first;
+    GridDesign first;
 };
 
 struct RowCase {
@@ -321,7 +229,7 @@ TEST_F(GridCatalogTest, EveryRowSurvivesSaveAndLoadIntoANewDesigner)
     }
     ASSERT_EQ(first.designer->Post(), S_OK);
 
-    Design second;
+    GridDesign second;
     second.Open(first.engine.Get());
     ASSERT_NE(second.Grid(), nullptr);
     for (size_t i = 0; i < std::size(kRows); ++i) {
