@@ -146,6 +146,29 @@ bool WriteReport(const QString& path)
     caption->PutText(u"Text", u"订单明细表");
     caption->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("黑体"), 18, true).Get());
 
+    ComPtr<IEngineObject> code = AddTo(title.Get(), u"Controls", ControlClassForType(12));
+    Place(code.Get(), u"ReportCode", 14, 0.2, 4.5, 1.2);
+    code->PutLong(u"BarcodeType", 7); // Code128B
+    code->PutText(u"Text", u"KX-ORDERS-01");
+
+    ComPtr<IEngineObject> summary = AddTo(report.Get(), u"Sections", u"ReportFooter");
+    summary->PutDouble(u"Height", 5);
+    ComPtr<IEngineObject> chart = AddTo(summary.Get(), u"Controls", ControlClassForType(11));
+    Place(chart.Get(), u"CitySales", 1, 0.3, 12, 4.4);
+    chart->PutText(u"Title", u"各城市订单金额");
+    chart->PutLong(u"GroupCount", 6);
+    chart->PutLong(u"SeriesCount", 2);
+    chart->PutBool(u"CoordLineVisible", VARIANT_TRUE);
+    const char16_t* const cities[] = {u"北京", u"上海", u"广州", u"深圳", u"杭州", u"成都"};
+    for (const char16_t* city : cities)
+        AddTo(chart.Get(), u"GroupLabels", u"ChartLabel")->PutText(u"Text", city);
+    for (const char16_t* year : {u"上年", u"本年"})
+        AddTo(chart.Get(), u"SeriesLabels", u"ChartLabel")->PutText(u"Text", year);
+    const double amounts[2][6] = {{820, 760, 540, 610, 380, 450}, {910, 840, 620, 700, 430, 520}};
+    for (const auto& series : amounts)
+        for (double amount : series)
+            AddTo(chart.Get(), u"Values", u"ChartValue")->PutDouble(u"Value", amount);
+
     ComPtr<IEngineObject> pageHeader = AddTo(report.Get(), u"Sections", u"PageHeader");
     ComPtr<IEngineObject> rule = AddTo(pageHeader.Get(), u"Controls", ControlClassForType(10));
     rule->PutText(u"Name", u"HeaderLine");
