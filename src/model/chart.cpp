@@ -42,7 +42,8 @@ private:
     HDC m_previous;
 };
 
-// The typed reads leave the value as it was when the engine gives none.
+// The typed reads leave the value as it was when the engine gives none; an
+// empty text reads as none.
 void ReadLong(KXEngine::IEngineObject* engine, const char16_t* name, int32_t& member)
 {
     LONG value = member;
@@ -68,7 +69,7 @@ void ReadText(KXEngine::IEngineObject* engine, const char16_t* name, QString& me
 {
     BSTR text = nullptr;
     if (SUCCEEDED(engine->GetText(name, &text)))
-        member = BstrToQString(text);
+        member = SysStringLen(text) > 0 ? BstrToQString(text) : QString();
     SysFreeString(text);
 }
 
@@ -168,7 +169,8 @@ void CDSChart::StoreText(QString& member, const QString& text)
 {
     if (member == text)
         return;
-    member = text;
+    // The renderer takes a null text as absent (no title row, the default format).
+    member = text.isEmpty() ? QString() : text;
     InvalidateArea();
 }
 
