@@ -141,13 +141,14 @@ bool WriteReport(const QString& path)
     report->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("宋体"), 10.5).Get());
 
     ComPtr<IEngineObject> title = AddTo(report.Get(), u"Sections", u"ReportHeader");
+    title->PutDouble(u"Height", 1.7);
     ComPtr<IEngineObject> caption = AddTo(title.Get(), u"Controls", ControlClassForType(1));
     Place(caption.Get(), u"Caption", 5, 0.3, 8, 0.8);
     caption->PutText(u"Text", u"订单明细表");
     caption->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("黑体"), 18, true).Get());
 
     ComPtr<IEngineObject> code = AddTo(title.Get(), u"Controls", ControlClassForType(12));
-    Place(code.Get(), u"ReportCode", 14, 0.2, 4.5, 1.2);
+    Place(code.Get(), u"ReportCode", 0.5, 0.2, 4, 1.3);
     code->PutLong(u"BarcodeType", 7); // Code128B
     code->PutText(u"Text", u"KX-ORDERS-01");
 
