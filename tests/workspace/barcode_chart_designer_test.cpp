@@ -10,6 +10,7 @@
 #include "model/selection_set.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/barcode_base_impl.h"
+#include "workspace/explorer_wnd.h"
 #include "workspace/kx_designer.h"
 
 #include "kx/designer.h"
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QWindow>
 
@@ -302,6 +304,12 @@ TEST_F(BarcodeChartDesignerTest, LoadsTheControlClassesWithTheirDefaults)
     EXPECT_EQ(code39->BarWidth(), 0.0);
     EXPECT_EQ(code39->BarRatio(), 2.0);
     EXPECT_EQ(ean->BarcodeType(), KXReuse::kCodeEAN13);
+    // The module width in eighths of a pixel: 0.25 units at about 37.8 pixels a unit.
+    ASSERT_NEAR(impl->GetReport()->PixelsPerUnitX(), 37.8, 0.01);
+    code39->SetBarWidth(0.25);
+    EXPECT_EQ(code39->ModuleWidth(), 76);
+    code39->SetBarWidth(0);
+    EXPECT_EQ(code39->ModuleWidth(), 0);
     EXPECT_EQ(chart->ChartType(), KXReuse::kBarChart);
     EXPECT_EQ(chart->CoordLineColor(), OLE_COLOR(0xFFC4C4));
     EXPECT_EQ(chart->GroupCount(), 5);
@@ -315,6 +323,13 @@ TEST_F(BarcodeChartDesignerTest, LoadsTheControlClassesWithTheirDefaults)
     EXPECT_FALSE(chart->HasSampleValues());
     EXPECT_FALSE(chart->HasGroupLabels());
     EXPECT_FALSE(chart->HasSeriesLabels());
+    // The explorer lists them by name with the controls' image.
+    for (CDSControl* control : std::vector<CDSControl*>{code39, ean, chart}) {
+        QTreeWidgetItem* item = impl->GetExplorer()->FindItem(control);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0), control->GetName());
+        EXPECT_EQ(control->GetTreeImageIndex(), 2);
+    }
     // A new control of each type in the cell is of its own class.
     EXPECT_NE(dynamic_cast<CDSChart*>(cell->CreateControl(11, true)), nullptr);
     EXPECT_NE(dynamic_cast<CDSBarcode*>(cell->CreateControl(12, true)), nullptr);
@@ -688,6 +703,9 @@ TEST_F(BarcodeChartDesignerTest, MoveResizeUndoAndCopyPasteWithRealInput)
             EXPECT_EQ(barcode->GetText(), code39->GetText());
         }
         EXPECT_EQ(selection->GetAt(0), pasted);
+        QTreeWidgetItem* item = impl->GetExplorer()->FindItem(pasted);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(0), pasted->GetName());
         Do(kxdaEditUndo);
         EXPECT_EQ(cell->GetControlCount(), count);
     }
