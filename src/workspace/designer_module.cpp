@@ -5,6 +5,7 @@
 
 #include "workspace/design_controller.h"
 
+#include "dialogs/dialog_actions.h"
 #include "dialogs/dialog_runners.h"
 #include "editing/editing_action.h"
 #include "editing/format_actions.h"
@@ -138,6 +139,7 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
+    RegisterDialogActions();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
     InstallEditHooks();
     qAddPreRoutine(LoadModuleState);
