@@ -827,7 +827,7 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
 }
 
 // The actions the shipped controller does itself or the module binds at load.
-const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 309},
+const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 301, 302, 309},
                                               Range(201, 205), Range(401, 409), Range(501, 521), Range(600, 618)});
 
 class ShippedControllerTest : public ::testing::Test {
@@ -927,7 +927,8 @@ std::set<long> Minus(std::set<long> set, std::initializer_list<long> codes)
 // Enabled in editing mode over any selection: copy, select all and the inserts
 // that need no grid (page header and footer absent). 301, 303 and 308 are
 // enabled by the rules too, once their work is bound.
-const std::set<long> kAlways = {105, 107, 401, 402, 403, 404, 405, 409};
+// Outside layout-only mode: copy, select all, paper settings and the inserts.
+const std::set<long> kAlways = {105, 107, 301, 401, 402, 403, 404, 405, 409};
 const std::set<long> kLayoutMulti = Union({Range(501, 511), {513, 514}, Range(516, 521)});
 const std::set<long> kFontStyle = Range(600, 603);
 const std::set<long> kTextAlign = Range(604, 612);
@@ -1043,7 +1044,8 @@ TEST_F(ShippedControllerTest, EnableTableOverTheDetailGrid)
     ASSERT_NE(column, nullptr);
     ASSERT_NE(column->GetContentCell(), nullptr);
     ASSERT_NE(column->GetTitleCell(), nullptr);
-    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 406, 407, 408}});
+    // With a grid also its database query (the options allow changing it).
+    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 406, 407, 408}});
     struct Case {
         const char* name;
         std::function<void()> arrange;
