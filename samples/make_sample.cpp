@@ -141,34 +141,15 @@ bool WriteReport(const QString& path)
     report->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("宋体"), 10.5).Get());
 
     ComPtr<IEngineObject> title = AddTo(report.Get(), u"Sections", u"ReportHeader");
-    title->PutDouble(u"Height", 1.7);
     ComPtr<IEngineObject> caption = AddTo(title.Get(), u"Controls", ControlClassForType(1));
     Place(caption.Get(), u"Caption", 5, 0.3, 8, 0.8);
     caption->PutText(u"Text", u"订单明细表");
     caption->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("黑体"), 18, true).Get());
 
     ComPtr<IEngineObject> code = AddTo(title.Get(), u"Controls", ControlClassForType(12));
-    Place(code.Get(), u"ReportCode", 0.5, 0.2, 4, 1.3);
+    Place(code.Get(), u"ReportCode", 13.8, 0.1, 4, 1.1);
     code->PutLong(u"BarcodeType", 7); // Code128B
     code->PutText(u"Text", u"KX-ORDERS-01");
-
-    ComPtr<IEngineObject> summary = AddTo(report.Get(), u"Sections", u"ReportFooter");
-    summary->PutDouble(u"Height", 5);
-    ComPtr<IEngineObject> chart = AddTo(summary.Get(), u"Controls", ControlClassForType(11));
-    Place(chart.Get(), u"CitySales", 1, 0.3, 12, 4.4);
-    chart->PutText(u"Title", u"各城市订单金额");
-    chart->PutLong(u"GroupCount", 6);
-    chart->PutLong(u"SeriesCount", 2);
-    chart->PutBool(u"CoordLineVisible", VARIANT_TRUE);
-    const char16_t* const cities[] = {u"北京", u"上海", u"广州", u"深圳", u"杭州", u"成都"};
-    for (const char16_t* city : cities)
-        AddTo(chart.Get(), u"GroupLabels", u"ChartLabel")->PutText(u"Text", city);
-    for (const char16_t* year : {u"上年", u"本年"})
-        AddTo(chart.Get(), u"SeriesLabels", u"ChartLabel")->PutText(u"Text", year);
-    const double amounts[2][6] = {{820, 760, 540, 610, 380, 450}, {910, 840, 620, 700, 430, 520}};
-    for (const auto& series : amounts)
-        for (double amount : series)
-            AddTo(chart.Get(), u"Values", u"ChartValue")->PutDouble(u"Value", amount);
 
     ComPtr<IEngineObject> pageHeader = AddTo(report.Get(), u"Sections", u"PageHeader");
     ComPtr<IEngineObject> rule = AddTo(pageHeader.Get(), u"Controls", ControlClassForType(10));
@@ -243,7 +224,7 @@ bool WriteReport(const QString& path)
 
     // The report ends with the totals of quantity and amount.
     ComPtr<IEngineObject> totals = AddTo(report.Get(), u"Sections", u"ReportFooter");
-    totals->PutDouble(u"Height", 1.0);
+    totals->PutDouble(u"Height", 5.6);
     ComPtr<IEngineObject> totalLabel = AddTo(totals.Get(), u"Controls", ControlClassForType(1));
     Place(totalLabel.Get(), u"TotalLabel", 10.5, 0.2, 2, 0.5);
     totalLabel->PutText(u"Text", u"合计");
@@ -254,6 +235,22 @@ bool WriteReport(const QString& path)
     Place(totalAmount.Get(), u"TotalAmount", 14.5, 0.2, 3.5, 0.5);
     totalAmount->PutText(u"DataField", u"Quantity*Price");
     totalAmount->PutText(u"Format", u"#,##0.00");
+    // Below the totals, a chart of the cities' amounts of last year and this year.
+    ComPtr<IEngineObject> chart = AddTo(totals.Get(), u"Controls", ControlClassForType(11));
+    Place(chart.Get(), u"CitySales", 1, 0.9, 12, 4.5);
+    chart->PutText(u"Title", u"各城市订单金额");
+    chart->PutLong(u"GroupCount", 6);
+    chart->PutLong(u"SeriesCount", 2);
+    chart->PutBool(u"CoordLineVisible", VARIANT_TRUE);
+    const char16_t* const cities[] = {u"北京", u"上海", u"广州", u"深圳", u"杭州", u"成都"};
+    for (const char16_t* city : cities)
+        AddTo(chart.Get(), u"GroupLabels", u"ChartLabel")->PutText(u"Text", city);
+    for (const char16_t* year : {u"上年", u"本年"})
+        AddTo(chart.Get(), u"SeriesLabels", u"ChartLabel")->PutText(u"Text", year);
+    const double amounts[2][6] = {{820, 760, 540, 610, 380, 450}, {910, 840, 620, 700, 430, 520}};
+    for (const auto& series : amounts)
+        for (double amount : series)
+            AddTo(chart.Get(), u"Values", u"ChartValue")->PutDouble(u"Value", amount);
 
     VARIANT_BOOL ok = VARIANT_FALSE;
     report->SaveToFile(CComBSTR(path), &ok);
