@@ -224,7 +224,7 @@ bool WriteReport(const QString& path)
 
     // The report ends with the totals of quantity and amount.
     ComPtr<IEngineObject> totals = AddTo(report.Get(), u"Sections", u"ReportFooter");
-    totals->PutDouble(u"Height", 5.6);
+    totals->PutDouble(u"Height", 4.0);
     ComPtr<IEngineObject> totalLabel = AddTo(totals.Get(), u"Controls", ControlClassForType(1));
     Place(totalLabel.Get(), u"TotalLabel", 10.5, 0.2, 2, 0.5);
     totalLabel->PutText(u"Text", u"合计");
@@ -235,9 +235,9 @@ bool WriteReport(const QString& path)
     Place(totalAmount.Get(), u"TotalAmount", 14.5, 0.2, 3.5, 0.5);
     totalAmount->PutText(u"DataField", u"Quantity*Price");
     totalAmount->PutText(u"Format", u"#,##0.00");
-    // Below the totals, a chart of the cities' amounts of last year and this year.
+    // Beside the totals, a chart of the cities' amounts of last year and this year.
     ComPtr<IEngineObject> chart = AddTo(totals.Get(), u"Controls", ControlClassForType(11));
-    Place(chart.Get(), u"CitySales", 1, 0.9, 12, 4.5);
+    Place(chart.Get(), u"CitySales", 0.5, 0.1, 9.5, 3.8);
     chart->PutText(u"Title", u"各城市订单金额");
     chart->PutLong(u"GroupCount", 6);
     chart->PutLong(u"SeriesCount", 2);

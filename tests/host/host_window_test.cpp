@@ -621,8 +621,9 @@ TEST(HostSampleTest, ShowsABarcodeAndAChart)
     for (int i = 0; i < header->GetCell(0)->GetControlCount() && !barcode; ++i)
         barcode = dynamic_cast<CDSBarcode*>(header->GetCell(0)->GetControl(i));
     ASSERT_NE(barcode, nullptr);
-    ASSERT_EQ(footer->GetCell(0)->GetControlCount(), 1);
-    auto* chart = dynamic_cast<CDSChart*>(footer->GetCell(0)->GetControl(0));
+    CDSChart* chart = nullptr;
+    for (int i = 0; i < footer->GetCell(0)->GetControlCount() && !chart; ++i)
+        chart = dynamic_cast<CDSChart*>(footer->GetCell(0)->GetControl(i));
     ASSERT_NE(chart, nullptr);
     EXPECT_TRUE(chart->HasSampleValues());
     EXPECT_EQ(chart->GetGroupLabel(0), QStringLiteral("北京"));
