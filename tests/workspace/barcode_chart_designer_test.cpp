@@ -8,6 +8,7 @@
 #include "model/report_header.h"
 #include "model/section.h"
 #include "model/selection_set.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/barcode_base_impl.h"
 #include "workspace/explorer_wnd.h"
@@ -117,25 +118,6 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     return LoadEngine(path);
 }
 
-ComPtr<IKXDesigner> CreateByProgId()
-{
-    CLSID clsid{};
-    EXPECT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-    ComPtr<IKXDesigner> designer;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-              S_OK);
-    return designer;
-}
-
-template <class T>
-T* FindWindow(QWidget* parent)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
-
 QRgb Rgb(COLORREF c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 // The module pattern as runs of bars ('B') and spaces ('S') with their widths
@@ -202,18 +184,11 @@ protected:
     }
     void Open(KXEngine::IEngineReport* report)
     {
-        designer = CreateByProgId();
-        ASSERT_TRUE(designer);
-        ASSERT_EQ(designer->put_Report(report), S_OK);
-        host.resize(1400, 800);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        ASSERT_EQ(designer.As<IKXControl>()->GetWindow(&window), S_OK);
-        host.activateWindow();
-        QApplication::processEvents();
+        designer = KXTest::CreateDesignerByProgId();
+        window = KXTest::ActivateDesigner(designer.Get(), report, host, QSize(1400, 800));
+        ASSERT_NE(window, nullptr);
         impl = static_cast<CKXDesigner*>(designer.Get());
-        header = FindWindow<CDSReportHeader>(window);
+        header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         cell = header->GetCell(0);
         ASSERT_EQ(cell->GetControlCount(), 3);
