@@ -141,6 +141,7 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     AddTagProperty(catalog);
     AddSectionProperties(catalog);
     AddBandCellFontProperty(catalog);
+    AddReportProperties(catalog);
     AddNameProperty(catalog, TypeCode::Parameter);
     AddReportSectionProperties(catalog);
     AddReportHeaderProperties(catalog);

@@ -147,6 +147,82 @@ void AddBandCellFontProperty(CPropertyCatalog& catalog)
     font.SetIsDefaultFn(&BandCellFontIsDefault);
 }
 
+void AddReportProperties(CPropertyCatalog& catalog)
+{
+    using R = CDSReport;
+    constexpr ClassTypeCode key = TypeCode::Report;
+    constexpr uint32_t kDesign = kCategoryDesign;
+    constexpr uint32_t kAction = kCategoryAction;
+    constexpr uint32_t kLook = kCategoryAppearance;
+    // System colour 5 (Window).
+    constexpr OLE_COLOR kWindow = 0x80000005;
+    ColorRow<R, &R::BackColor, &R::SetBackColor>(catalog, {key, u"BackColor", 22000, 24000, kLook, kRefreshLayout},
+                                                 &FieldIsDefault<R, &R::BackColor, kWindow>);
+    FlagRow<R, &R::BackImagePreview, &R::SetBackImagePreview>(
+        catalog, {key, u"BackImagePreview", 22039, 24208, kLook, kRefreshLayout},
+        &FieldIsDefault<R, &R::BackImagePreview, false>);
+    EnumRow<R, &R::WatermarkAlignment, &R::SetWatermarkAlignment>(
+        catalog, {key, u"WatermarkAlignment", 22041, 24135, kLook, kRefreshLayout}, &FillPictureAlignmentEnum,
+        &FieldIsDefault<R, &R::WatermarkAlignment, 3>);
+    EnumRow<R, &R::WatermarkSizeMode, &R::SetWatermarkSizeMode>(
+        catalog, {key, u"WatermarkSizeMode", 22042, 24136, kLook, kRefreshLayout}, &FillSizeModeEnum,
+        &FieldIsDefault<R, &R::WatermarkSizeMode, 1>);
+    FlagRow<R, &R::AlignToGrid, &R::SetAlignToGrid>(catalog, {key, u"AlignToGrid", 22024, 24029, kDesign, kRefreshLayout},
+                                                    &FieldIsDefault<R, &R::AlignToGrid, true>);
+    ShortRow<R, &R::GridColsPerUnit, &R::SetGridColsPerUnit>(
+        catalog, {key, u"GridColsPerUnit", 22025, 24030, kDesign, kRefreshMetrics},
+        &FieldIsDefault<R, &R::GridColsPerUnit, int16_t(5)>);
+    ShortRow<R, &R::GridRowsPerUnit, &R::SetGridRowsPerUnit>(
+        catalog, {key, u"GridRowsPerUnit", 22026, 24031, kDesign, kRefreshMetrics},
+        &FieldIsDefault<R, &R::GridRowsPerUnit, int16_t(5)>);
+    // The report's SetUnit rescales every length of the design.
+    EnumRow<R, &R::Unit, &R::SetUnit>(catalog, {key, u"Unit", 22021, 24028, kDesign, kRefreshMetrics}, &FillUnitEnum,
+                                      &FieldIsDefault<R, &R::Unit, 1>);
+    FlagRow<R, &R::ShowGrid, &R::SetShowGrid>(catalog, {key, u"ShowGrid", 22027, 24032, kDesign, kRefreshMetrics},
+                                              &FieldIsDefault<R, &R::ShowGrid, true>);
+    AddRow<CStringProperty>(catalog, {key, u"Title", 22028, 24033, kDesign, kRefreshLayout})
+        .SetAccessors(&WriteText<R, &R::Title, &R::SetTitle>, &ReadText<R, &R::Title>);
+    EnumRow<R, &R::ScriptType, &R::SetScriptType>(catalog, {key, u"ScriptType", 22022, 24205, kDesign, kRefreshLayout},
+                                                  &FillScriptTypeEnum, &FieldIsDefault<R, &R::ScriptType, 1>);
+    EnumRow<R, &R::StorageFormat, &R::SetStorageFormat>(
+        catalog, {key, u"StorageFormat", 22023, 24212, kDesign, kRefreshLayout}, &FillStorageFormatEnum,
+        &FieldIsDefault<R, &R::StorageFormat, 1>);
+    EnumRow<R, &R::TextEncode, &R::SetTextEncode>(catalog, {key, u"TextEncode", 22237, 24266, kDesign, kRefreshLayout},
+                                                  &FillTextEncodeEnum, &FieldIsDefault<R, &R::TextEncode, 2>);
+    ShortRow<R, &R::PageDivideCount, &R::SetPageDivideCount>(
+        catalog, {key, u"PageDivideCount", 22029, 24034, kAction, kRefreshLayout},
+        &FieldIsDefault<R, &R::PageDivideCount, int16_t(1)>);
+    FloatRow<R, &R::PageDivideSpacing, &R::SetPageDivideSpacing>(
+        catalog, {key, u"PageDivideSpacing", 22030, 24035, kAction, kRefreshLayout},
+        &FieldIsDefault<R, &R::PageDivideSpacing, 0.0>);
+    FlagRow<R, &R::PageDivideLine, &R::SetPageDivideLine>(
+        catalog, {key, u"PageDivideLine", 22031, 24036, kAction, kRefreshLayout},
+        &FieldIsDefault<R, &R::PageDivideLine, false>);
+    FlagRow<R, &R::PrintAsDesignPaper, &R::SetPrintAsDesignPaper>(
+        catalog, {key, u"PrintAsDesignPaper", 22032, 24117, kAction, kRefreshLayout},
+        &FieldIsDefault<R, &R::PrintAsDesignPaper, false>);
+    FlagRow<R, &R::PrintToStretch, &R::SetPrintToStretch>(
+        catalog, {key, u"PrintToStretch", 22033, 24216, kAction, kRefreshLayout},
+        &FieldIsDefault<R, &R::PrintToStretch, false>);
+    FlagRow<R, &R::MonoPrint, &R::SetMonoPrint>(catalog, {key, u"MonoPrint", 22034, 24255, kAction, kRefreshLayout},
+                                                &FieldIsDefault<R, &R::MonoPrint, false>);
+    FlagRow<R, &R::ContinuePrint, &R::SetContinuePrint>(
+        catalog, {key, u"ContinuePrint", 22036, 24137, kAction, kRefreshLayout},
+        &FieldIsDefault<R, &R::ContinuePrint, false>);
+    ShortRow<R, &R::ShowMoneyDigit, &R::SetShowMoneyDigit>(
+        catalog, {key, u"ShowMoneyDigit", 22043, 24169, kLook, kRefreshLayout},
+        &FieldIsDefault<R, &R::ShowMoneyDigit, int16_t(12)>);
+    FloatRow<R, &R::ShowMoneyWidth, &R::SetShowMoneyWidth>(
+        catalog, {key, u"ShowMoneyWidth", 22044, 24170, kLook, kRefreshLayout},
+        &FieldIsDefault<R, &R::ShowMoneyWidth, 0.0>);
+    ColorRow<R, &R::ShowMoneyLineColor, &R::SetShowMoneyLineColor>(
+        catalog, {key, u"ShowMoneyLineColor", 22045, 24171, kLook, kRefreshLayout},
+        &FieldIsDefault<R, &R::ShowMoneyLineColor, OLE_COLOR(0x808000)>);
+    ColorRow<R, &R::ShowMoneySepLineColor, &R::SetShowMoneySepLineColor>(
+        catalog, {key, u"ShowMoneySepLineColor", 22046, 24172, kLook, kRefreshLayout},
+        &FieldIsDefault<R, &R::ShowMoneySepLineColor, OLE_COLOR(0x800080)>);
+}
+
 void AddReportSectionProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::ReportSection;

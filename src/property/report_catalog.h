@@ -7,6 +7,7 @@ namespace KXDesign::KXProperty {
 
 void AddSectionProperties(CPropertyCatalog& catalog);
 void AddBandCellFontProperty(CPropertyCatalog& catalog);
+void AddReportProperties(CPropertyCatalog& catalog);
 void AddReportSectionProperties(CPropertyCatalog& catalog);
 void AddReportHeaderProperties(CPropertyCatalog& catalog);
 void AddReportFooterProperties(CPropertyCatalog& catalog);

@@ -22,7 +22,7 @@ using KXTest::Commit;
 
 namespace {
 
-enum class Target { Header, HeaderCell, Footer, FooterCell };
+enum class Target { Header, HeaderCell, Footer, FooterCell, Report };
 
 struct ReportDesign : KXTest::Design {
     CDSObject* Object(Target target) const
@@ -34,6 +34,7 @@ struct ReportDesign : KXTest::Design {
         case Target::HeaderCell: return header->GetCell(0);
         case Target::Footer: return footer;
         case Target::FooterCell: return footer->GetCell(0);
+        case Target::Report: return Report();
         }
         return nullptr;
     }
@@ -66,8 +67,11 @@ struct RowCase {
 
 constexpr ClassTypeCode kSection = TypeCode::Section;
 constexpr ClassTypeCode kReportSection = TypeCode::ReportSection;
+constexpr ClassTypeCode kReport = TypeCode::Report;
 
+// Unit first: it rescales the lengths set after it.
 constexpr RowCase kRows[] = {
+    {Target::Report, kReport, u"Unit", 2},
     {Target::Header, kSection, u"Height", 2.5},
     {Target::Header, kSection, u"Visible", 0},
     {Target::Header, kSection, u"BookmarkText", 0, u"Chapter"},
@@ -86,6 +90,29 @@ constexpr RowCase kRows[] = {
     {Target::Footer, TypeCode::ReportFooter, u"NewPage", 3},
     {Target::Footer, TypeCode::ReportFooter, u"PrintAtBottom", 1},
     {Target::Footer, TypeCode::ReportFooter, u"RepeatOnPage", 1},
+    {Target::Report, kReport, u"BackColor", 0x00FFFF},
+    {Target::Report, kReport, u"BackImagePreview", 1},
+    {Target::Report, kReport, u"WatermarkAlignment", 1},
+    {Target::Report, kReport, u"WatermarkSizeMode", 2},
+    {Target::Report, kReport, u"AlignToGrid", 0},
+    {Target::Report, kReport, u"GridColsPerUnit", 10},
+    {Target::Report, kReport, u"GridRowsPerUnit", 8},
+    {Target::Report, kReport, u"ShowGrid", 0},
+    {Target::Report, kReport, u"Title", 0, u"Sales"},
+    {Target::Report, kReport, u"ScriptType", 2},
+    {Target::Report, kReport, u"StorageFormat", 2},
+    {Target::Report, kReport, u"TextEncode", 1},
+    {Target::Report, kReport, u"PageDivideCount", 2},
+    {Target::Report, kReport, u"PageDivideSpacing", 1.5},
+    {Target::Report, kReport, u"PageDivideLine", 1},
+    {Target::Report, kReport, u"PrintAsDesignPaper", 1},
+    {Target::Report, kReport, u"PrintToStretch", 1},
+    {Target::Report, kReport, u"MonoPrint", 1},
+    {Target::Report, kReport, u"ContinuePrint", 1},
+    {Target::Report, kReport, u"ShowMoneyDigit", 15},
+    {Target::Report, kReport, u"ShowMoneyWidth", 2},
+    {Target::Report, kReport, u"ShowMoneyLineColor", 0x0000FF},
+    {Target::Report, kReport, u"ShowMoneySepLineColor", 0x00FF00},
 };
 
 } // namespace
@@ -161,4 +188,27 @@ TEST_F(ReportCatalogTest, SectionHeightHasItsOwnRecordAndNeedsTheResizeOption)
     // Refused: one more record, whose undo changes nothing.
     EXPECT_EQ(Commit(height->property.get(), header, -1), KXReuse::GetResString(24214));
     EXPECT_EQ(first.Snapshot(), after);
+}
+
+TEST_F(ReportCatalogTest, UnitRescalesTheDesignInOneStep)
+{
+    CPropertyEntry* unit = first.Entry(kReport, u"Unit");
+    auto* header = static_cast<CDSSection*>(first.Object(Target::Header));
+    const QByteArray before = first.Snapshot();
+    const int32_t pixels = header->GetHeightInPixels();
+    ASSERT_TRUE(Commit(unit->property.get(), first.Report(), 2).isEmpty());
+    EXPECT_EQ(first.Report()->Unit(), 2);
+    EXPECT_EQ(first.Undo()->GetCount(), 1);
+    EXPECT_EQ(header->GetHeightInPixels(), pixels);
+    const QByteArray after = first.Snapshot();
+    ASSERT_NE(before, after);
+    for (int round = 0; round < 2; ++round) {
+        first.Undo()->Undo();
+        EXPECT_EQ(first.Report()->Unit(), 1) << round;
+        first.Undo()->Redo();
+        EXPECT_EQ(first.Report()->Unit(), 2) << round;
+    }
+    EXPECT_EQ(Commit(first.Entry(kReport, u"GridColsPerUnit")->property.get(), first.Report(), 51),
+              KXReuse::GetResString(24016));
+    EXPECT_TRUE(Commit(first.Entry(kReport, u"GridColsPerUnit")->property.get(), first.Report(), 50).isEmpty());
 }
