@@ -1,12 +1,14 @@
 #include "dialogs/coll_prop_inspector_dlg.h"
 
 #include "model/column.h"
+#include "model/column_content.h"
 #include "model/field.h"
 #include "model/group.h"
 #include "model/kept_object.h"
 #include "property/collection_members.h"
 #include "property/collection_property.h"
 #include "property/property_dialog_runners.h"
+#include "platform/win/popup_menu.h"
 #include "property/property_inspector.h"
 #include "tests/dialogs/designer_fixture.h"
 #include "tests/dialogs/dialog_driver.h"
@@ -300,6 +302,44 @@ TEST_F(CollectionEditorTest, ReadsItsMembersAgainAfterARebuild)
             Undo()->Undo();
         EXPECT_EQ(Snapshot(), before);
     }
+}
+
+// The grid's context menu holds the grid's collections; layout-only mode
+// disables all four, and without a grid only the parameters remain.
+TEST_F(CollectionEditorTest, ReachedFromTheContextMenuAndEnabled)
+{
+    auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->DetailGrid());
+    ASSERT_NE(grid, nullptr);
+    grid->Select(false);
+    auto* band = dynamic_cast<QWidget*>(grid->GetContent());
+    ASSERT_NE(band, nullptr);
+    for (long action : {kxdaReportGroupCollection, kxdaReportColumnCollection, kxdaReportFieldCollection}) {
+        SCOPED_TRACE(action);
+        KXTest::PopupMenus().QueueAnswer(action);
+        const std::vector<CDSObject*> members = MembersOf(Report(), action);
+        KXTest::Dialogs().ScriptTemplate(kCollPropInspectorDlgId, [&](QDialog& shown) {
+            EXPECT_EQ(ItemData(shown), members);
+            return IDOK;
+        });
+        const QPoint at = band->mapTo(&host, QPoint(band->width() / 2, band->height() / 2));
+        QTest::mouseClick(host.windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        ASSERT_FALSE(KXTest::PopupMenus().Shown().empty());
+        const KXPlatform::MenuItem* item = KXTest::PopupMenus().Last()->menu.FindCommand(action);
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->enabled);
+        EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u);
+    }
+    ASSERT_EQ(designer->put_OnlyLayout(VARIANT_TRUE), S_OK);
+    for (long action : kCollections)
+        EXPECT_FALSE(Enabled(action)) << action;
+    ASSERT_EQ(designer->put_OnlyLayout(VARIANT_FALSE), S_OK);
+    KXTest::ReportSetup withoutGrid;
+    withoutGrid.grid = false;
+    Load(withoutGrid);
+    EXPECT_TRUE(Enabled(kxdaReportParameterCollection));
+    for (long action : {kxdaReportGroupCollection, kxdaReportColumnCollection, kxdaReportFieldCollection})
+        EXPECT_FALSE(Enabled(action)) << action;
 }
 
 // The "..." of a collection row opens the editor the module installed.
