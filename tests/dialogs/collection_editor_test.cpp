@@ -269,6 +269,41 @@ TEST_F(CollectionEditorTest, TheEmbeddedInspectorRenamesAMember)
     EXPECT_EQ(Snapshot(), before);
 }
 
+// Losing activation ends a half-typed edit of the inspector with commit.
+TEST_F(CollectionEditorTest, DeactivationCommitsThePendingEdit)
+{
+    Run(kxdaReportParameterCollection, kCollPropInspectorDlgId, [&](QDialog& shown) {
+        CCollPropInspectorDlg& d = Dlg(shown);
+        d.activateWindow();
+        QApplication::processEvents();
+        KXProperty::CPropertyGrid& grid = d.GetInspector()->GetGrid();
+        const int row = grid.FindRow(QStringLiteral("Name"));
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return IDOK;
+        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.ValueCellRect(row).center());
+        auto* edit = grid.GetCurrentProperty() ? qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow())
+                                               : nullptr;
+        EXPECT_NE(edit, nullptr);
+        if (!edit)
+            return IDOK;
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("Month"));
+        EXPECT_NE(d.GetMembers()[0]->GetName(), QStringLiteral("Month"));
+        QWidget other;
+        other.resize(100, 100);
+        other.show();
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+        QApplication::processEvents();
+        EXPECT_FALSE(d.isActiveWindow());
+        EXPECT_EQ(d.GetMembers()[0]->GetName(), QStringLiteral("Month"));
+        EXPECT_EQ(KXTest::ListTexts(d, kIdcCollectionList)[0], QStringLiteral("Month"));
+        return IDOK;
+    });
+    EXPECT_EQ(Report()->Parameters()[0]->GetName(), QStringLiteral("Month"));
+}
+
 // A rebuild of the design tree while the editor is open replaces the owner
 // and its members: the editor reads them again and goes on with the new ones.
 TEST_F(CollectionEditorTest, ReadsItsMembersAgainAfterARebuild)
