@@ -8,6 +8,7 @@
 #include "toolkit/panel_painters.h"
 #include "toolkit/resource_strings.h"
 #include "toolkit/text_layout.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/korvex_report_event.h"
 #include "workspace/layout_frame_wnd.h"
 
@@ -109,7 +110,7 @@ QRect CKXDesigner::LayoutArea() const
 {
     if (!m_window)
         return {};
-    QRect area = m_window->rect();
+    QRect area = m_window->rect().adjusted(0, ToolbarHeight(), 0, 0);
     if (StripExists())
         area.setBottom(area.bottom() - m_stripHeight);
     return area;
@@ -119,6 +120,8 @@ void CKXDesigner::OnSize()
 {
     if (!m_window)
         return;
+    if (m_toolbar)
+        m_toolbar->setGeometry(0, 0, m_window->width(), m_toolbar->height());
     const QRect area = LayoutArea();
     if (m_mainSplitter)
         m_mainSplitter->setGeometry(area);
@@ -128,8 +131,9 @@ void CKXDesigner::OnSize()
     if (!StripExists())
         return;
     if (m_displayHost && m_printHost) {
+        const QRect viewerArea = m_window->rect().adjusted(0, 0, 0, -m_stripHeight);
         for (QWidget* host : {m_displayHost.data(), m_printHost.data()}) {
-            host->setGeometry(area);
+            host->setGeometry(viewerArea);
             host->raise();
         }
         if (m_hostUserMode) {
@@ -271,6 +275,8 @@ void CKXDesigner::SetViewMode(long mode)
     default:
         break;
     }
+    if (m_toolbar)
+        m_toolbar->setVisible(m_hostUserMode && designView);
     if (m_window) {
         // The viewer hosts lie over the design windows.
         if (m_displayHost)

@@ -9,6 +9,7 @@
 #include "model/recordset.h"
 #include "model/report.h"
 #include "tests/support/test_environment.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/kx_designer.h"
 #include "workspace/layout_frame_wnd.h"
 
@@ -172,7 +173,8 @@ TEST_F(ViewModesTest, ViewStylesShapeTheStripAndRefuseOtherModes)
         // The design windows take the height the strip leaves.
         QWidget* design = impl->GetMainSplitter();
         ASSERT_NE(design, nullptr);
-        EXPECT_EQ(design->height(), window->height() - (c.strip ? impl->StripHeight() : 0));
+        const int toolbar = impl->GetToolbar() ? impl->GetToolbar()->height() : 0;
+        EXPECT_EQ(design->height(), window->height() - toolbar - (c.strip ? impl->StripHeight() : 0));
         const LONG before = Mode();
         for (LONG mode : {0L, 3L, 5L, 16L, -1L})
             EXPECT_EQ(designer->put_ViewMode(mode), E_INVALIDARG) << mode;
