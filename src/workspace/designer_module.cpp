@@ -13,6 +13,8 @@
 #include "editing/structure_actions.h"
 #include "model/column.h"
 #include "model/control.h"
+#include "model/picture_box.h"
+#include "model/rich_text_box.h"
 #include "model/text_box.h"
 
 #include "platform/com/class_factory_impl.h"
@@ -106,8 +108,8 @@ void RegisterEditingAction(long action, KXUndoRedo::EditingAction work)
     CDesignController::RegisterAction(action, std::move(binding));
 }
 
-// After a text dialog the keyboard goes back to the layout view.
-void FocusLayoutView(CDSTextBox* box)
+// After a text, picture or rich text dialog the keyboard goes back to the layout view.
+void FocusLayoutView(CDSControl* box)
 {
     auto* designer = box ? dynamic_cast<CKXDesigner*>(box->GetController()) : nullptr;
     CDesignController* controller = designer ? designer->GetController() : nullptr;
@@ -127,8 +129,14 @@ void InstallEditHooks()
 {
     InstallDialogRunners();
     TextBoxEditHooks hooks = GetTextBoxEditHooks();
-    hooks.focusLayoutView = &FocusLayoutView;
+    hooks.focusLayoutView = [](CDSTextBox* box) { FocusLayoutView(box); };
     SetTextBoxEditHooks(hooks);
+    PictureBoxEditHooks pictureHooks = GetPictureBoxEditHooks();
+    pictureHooks.focusLayoutView = [](CDSPictureBox* box) { FocusLayoutView(box); };
+    SetPictureBoxEditHooks(pictureHooks);
+    RichTextBoxEditHooks richTextHooks = GetRichTextBoxEditHooks();
+    richTextHooks.focusLayoutView = [](CDSRichTextBox* box) { FocusLayoutView(box); };
+    SetRichTextBoxEditHooks(richTextHooks);
 }
 
 const bool g_registered = [] {
