@@ -168,12 +168,12 @@ TEST(DesignerModule, ServesThePropertyPageByProgId)
     QWidget sheet;
     ASSERT_EQ(page->Activate(&sheet), S_OK);
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
-    // Apply writes every setting back, setting the bits without a box.
+    // Apply writes every setting back and keeps the bits without a box.
     ASSERT_EQ(designer->put_EnableQuickEdit(VARIANT_FALSE), S_OK);
     ASSERT_EQ(page->Apply(), S_OK);
-    VARIANT_BOOL quick = VARIANT_FALSE;
+    VARIANT_BOOL quick = VARIANT_TRUE;
     designer->get_EnableQuickEdit(&quick);
-    EXPECT_EQ(quick, VARIANT_TRUE);
+    EXPECT_EQ(quick, VARIANT_FALSE);
     VARIANT_BOOL onlyLayout = VARIANT_FALSE;
     designer->get_OnlyLayout(&onlyLayout);
     EXPECT_EQ(onlyLayout, VARIANT_TRUE);
