@@ -6,10 +6,15 @@
 
 #include "model/band_cell.h"
 #include "model/control.h"
+#include "model/barcode.h"
+#include "model/chart.h"
+#include "model/report_footer.h"
 #include "model/report_header.h"
+#include "model/static_box.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/message_box.h"
 #include "tests/support/test_environment.h"
+#include "workspace/designer_toolbar_wnd.h"
 
 #include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
@@ -17,6 +22,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -176,8 +182,11 @@ protected:
         return QPoint(r.left + 4, r.bottom + 50);
     }
     // One real edit: the static box moved one step right with the arrow key.
+    // A click on it while it is selected would open its quick editor, so the
+    // selection is cleared first.
     void Edit()
     {
+        Click(header, Empty());
         Click(header, Centre(cell->GetControl(0)));
         Key(Qt::Key_Right);
         ASSERT_TRUE(Dirty());
@@ -597,4 +606,136 @@ TEST(HostSampleTest, SystemVariableBoxesShowWhatTheirNamesSay)
                                                               {QStringLiteral("PageCount"), 2}}));
 }
 
+// The sample shows a barcode in its report header and a chart of the cities'
+// amounts in its report footer, painted as bars and as series-coloured bars.
+TEST(HostSampleTest, ShowsABarcodeAndAChart)
+{
+    KXTest::ResetScriptableServices();
+    CHostWindow host(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(host.StartDesigner());
+    ASSERT_TRUE(host.OpenReport(QStringLiteral(KX_SAMPLE_REPORT)));
+    host.resize(1024, 768);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::processEvents();
+    auto* header = FindWindow<CDSReportHeader>(&host);
+    auto* footer = FindWindow<CDSReportFooter>(&host);
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    CDSBarcode* barcode = nullptr;
+    for (int i = 0; i < header->GetCell(0)->GetControlCount() && !barcode; ++i)
+        barcode = dynamic_cast<CDSBarcode*>(header->GetCell(0)->GetControl(i));
+    ASSERT_NE(barcode, nullptr);
+    CDSChart* chart = nullptr;
+    for (int i = 0; i < footer->GetCell(0)->GetControlCount() && !chart; ++i)
+        chart = dynamic_cast<CDSChart*>(footer->GetCell(0)->GetControl(i));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->HasSampleValues());
+    EXPECT_EQ(chart->GetGroupLabel(0), QStringLiteral("北京"));
+
+    const QImage image = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto inHost = [&](CDSSection* section, const CDSControl* control) {
+        const RECT r = control->GetSectionRect();
+        return QRect(section->mapTo(&host, QPoint(r.left, r.top)), section->mapTo(&host, QPoint(r.right - 1, r.bottom - 1)));
+    };
+    // Bars: many changes between ink and paper along a row near the top.
+    const QRect bars = inHost(header, barcode);
+    ASSERT_TRUE(image.rect().contains(bars));
+    int changes = 0;
+    for (int x = bars.left() + 1; x <= bars.right(); ++x)
+        changes += (qGray(image.pixel(x, bars.top() + 4)) < 128) != (qGray(image.pixel(x - 1, bars.top() + 4)) < 128);
+    EXPECT_GT(changes, 40);
+    // The chart's two series colours.
+    const QRect plot = inHost(footer, chart);
+    ASSERT_TRUE(image.rect().contains(plot));
+    for (int s = 0; s < 2; ++s) {
+        const COLORREF c = chart->GetSeriesColor(s);
+        const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        int count = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                count += image.pixel(x, y) == colour;
+        EXPECT_GT(count, 500) << s;
+    }
+}
+
 } // namespace
+
+// The designer's own toolbar is shown from the View menu, and its open and
+// save buttons run the host's File commands, so that it never writes the
+// build's sample either.
+TEST_F(HostWindowTest, DesignerToolbarOpensAndSavesThroughTheFileCommands)
+{
+    auto& boxes = KXTest::MessageBoxes();
+    auto& dialogs = KXTest::CommonDialogs();
+    QAction* view = Action("toolbar");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isChecked());
+    auto* toolbar = FindWindow<CDesignerToolbarWnd>(host.get());
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
+    Trigger("toolbar");
+    EXPECT_EQ(FindWindow<CDesignerToolbarWnd>(host.get()), nullptr);
+    Trigger("toolbar");
+    toolbar = FindWindow<CDesignerToolbarWnd>(host.get());
+    ASSERT_NE(toolbar, nullptr);
+    const auto press = [&](UINT command) {
+        QWidget* button = toolbar->GetButtonWidget(command);
+        ASSERT_NE(button, nullptr);
+        Click(button, button->rect().center());
+    };
+
+    const QString sample = folder + QStringLiteral("/sample.kxf");
+    ASSERT_TRUE(QFile::copy(path, sample));
+    const QByteArray original = Bytes(sample);
+    host->SetSampleReport(sample);
+    ASSERT_TRUE(host->OpenReport(sample));
+    Settle();
+    Find();
+    Edit();
+
+    // Save: the host's own dialog and its refusal of the sample.
+    dialogs.QueueFile(sample);
+    press(kCmdSaveReport);
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Last()->kind, Kind::Save);
+    EXPECT_EQ(dialogs.Last()->file.lpstrDefExt, QStringLiteral("kxf"));
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("is the sample report")));
+    EXPECT_EQ(Bytes(sample), original);
+    EXPECT_TRUE(Dirty());
+    const QString copy = folder + QStringLiteral("/copy.kxf");
+    dialogs.QueueFile(copy);
+    press(kCmdSaveReport);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(Dirty());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("copy.kxf - Report designer host"));
+    EXPECT_TRUE(toolbar->GetFilePath().isEmpty()) << "the designer did not save by itself";
+
+    // Open: the host asks about unsaved edits, then opens with its dialog.
+    Edit();
+    boxes.QueueAnswer(IDNO);
+    dialogs.QueueFile(path);
+    press(kCmdOpenReport);
+    EXPECT_EQ(boxes.Shown().size(), 2);
+    EXPECT_EQ(dialogs.Last()->kind, Kind::Open);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("orders.kxf - Report designer host"));
+    EXPECT_FALSE(Dirty());
+}
+
+TEST_F(HostWindowTest, DoubleClickOnASelectedStaticBoxTypesItsText)
+{
+    auto* box = dynamic_cast<CDSStaticBox*>(cell->GetControl(0));
+    ASSERT_NE(box, nullptr);
+    Click(header, Empty());
+    Click(header, Centre(box));
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, header->mapTo(host.get(), Centre(box)));
+    Settle();
+    Key(Qt::Key_End);
+    for (const char c : std::string(" total"))
+        QTest::keyClick(Top(), c);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(box->GetText().endsWith(QStringLiteral(" total")));
+    EXPECT_TRUE(Dirty());
+    EXPECT_TRUE(host->windowTitle().startsWith(QStringLiteral("orders.kxf*")));
+}
