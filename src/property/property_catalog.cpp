@@ -1,6 +1,7 @@
 #include "property/property_catalog.h"
 
 #include "property/base_properties.h"
+#include "property/control_catalog.h"
 #include "toolkit/resource_strings.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     AddNameProperty(catalog, TypeCode::Column);
     AddNameProperty(catalog, TypeCode::ColumnTitleCell);
     AddNameProperty(catalog, TypeCode::Group);
-    AddNameProperty(catalog, TypeCode::Control);
+    AddControlCatalogs(catalog);
     AddNameProperty(catalog, TypeCode::Field);
 }
 
