@@ -15,12 +15,14 @@
 #include "property/property_error_message_dlg.h"
 #include "property/property_inspector.h"
 #include "property/string_property.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/kx_splitter_window_t.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/explorer_wnd.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/kx_designer.h"
 
 #include "kx/com/connection_point.h"
@@ -90,10 +92,8 @@ protected:
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
         log = ComPtr<EventLog>(new EventLog);
         ASSERT_EQ(AtlAdvise(designer.Get(), log.Get(), DIID__IKXDesignerEvents, &cookie), S_OK);
@@ -508,7 +508,10 @@ TEST_F(InspectorTest, InspectorSitsBelowTheExplorerForBothLayouts)
         EXPECT_EQ(side->GetSplitterPane(0), impl->GetExplorer());
         EXPECT_EQ(side->GetSplitterPane(1), inspector);
         EXPECT_EQ(main->GetSplitterPane(layout == kxdwlLayoutAtLeft ? 1 : 0), side);
-        EXPECT_EQ(side->GetSplitterPos(), 600 * 35 / 100);
+        // The control's height less the designer toolbar's above the splitters.
+        const int toolbar = impl->GetToolbar() ? impl->GetToolbar()->height() : 0;
+        EXPECT_GT(toolbar, 0);
+        EXPECT_EQ(side->GetSplitterPos(), (600 - toolbar) * 35 / 100);
         EXPECT_EQ(main->GetSplitterPos(), layout == kxdwlLayoutAtLeft ? 900 * 70 / 100 : 900 * 30 / 100);
         const int inspectorX = inspector->mapTo(&host, QPoint()).x();
         EXPECT_EQ(inspectorX > 450, layout == kxdwlLayoutAtLeft);
@@ -534,16 +537,9 @@ TEST_F(InspectorTest, InspectorSitsBelowTheExplorerForBothLayouts)
 
 TEST_F(InspectorTest, EachDesignerHasItsOwnEditWindow)
 {
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-    ComPtr<IKXDesigner> second;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, second.ReleaseAndGetVoidAddress()), S_OK);
+    ComPtr<IKXDesigner> second = KXTest::CreateDesignerByProgId();
     QWidget secondHost;
-    secondHost.resize(600, 400);
-    secondHost.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondHost));
-    ASSERT_EQ(second.As<IKXControl>()->Activate(&secondHost), S_OK);
-    QApplication::processEvents();
+    ASSERT_NE(KXTest::ActivateDesigner(second.Get(), nullptr, secondHost, QSize(600, 400)), nullptr);
     auto* secondImpl = static_cast<CKXDesigner*>(second.Get());
     QApplication::setActiveWindow(&host);
     QApplication::processEvents();
