@@ -6,8 +6,11 @@
 #include "model/field_box.h"
 #include "model/line.h"
 #include "model/memo_box.h"
+#include "model/picture_box.h"
+#include "model/rich_text_box.h"
 #include "model/shape_box.h"
 #include "model/static_box.h"
+#include "model/sub_report.h"
 #include "model/summary_box.h"
 #include "model/system_var_box.h"
 #include "model/text_box.h"
@@ -20,6 +23,7 @@
 #include "property/float_pair_property.h"
 #include "property/font_property.h"
 #include "property/number_property.h"
+#include "property/picture_property.h"
 #include "property/property_commands.h"
 #include "property/property_limits.h"
 #include "property/property_states.h"
@@ -363,6 +367,39 @@ void SetLineX2Y2(CPropertyBase* property, CDSObject* object, const CFloatPair* v
     line->SetY2Units(value->second);
 }
 
+// Picture box rows. The picture changes only through its load dialog; the
+// setter compares the interface.
+KX_VALUE_ROW(PictureBoxAlignment, CDSPictureBox, int32_t, Alignment, SetAlignment, 3)
+KX_VALUE_ROW(PictureBoxSizeMode, CDSPictureBox, int32_t, SizeMode, SetSizeMode, 3)
+KX_BOOLEAN_ROW(PictureBoxTransparent, CDSPictureBox, Transparent, SetTransparent, false)
+KX_LINK_ROW(PictureBoxDataField, CDSPictureBox, GetDataFieldName, AttachDataField)
+KX_VALUE_ROW(PictureBoxImageIndex, CDSPictureBox, int16_t, ImageIndex, SetImageIndex, 0)
+
+void GetPictureBoxPicture(CDSObject* object, ComPtr<IPicture>* value)
+{
+    if (const auto* box = dynamic_cast<const CDSPictureBox*>(object))
+        *value = box->GetPicture();
+}
+void SetPictureBoxPicture(CPropertyBase* property, CDSObject* object, const ComPtr<IPicture>* value)
+{
+    auto* box = dynamic_cast<CDSPictureBox*>(object);
+    if (!box || box->GetPicture().Get() == value->Get())
+        return;
+    box->RecordPropertyChange(property->GetRefreshKind());
+    box->SetPicture(value->Get());
+}
+
+// Rich text box rows.
+KX_BOOLEAN_ROW(RichTextBoxCanGrow, CDSRichTextBox, CanGrow, SetCanGrow, false)
+KX_BOOLEAN_ROW(RichTextBoxCanShrink, CDSRichTextBox, CanShrink, SetCanShrink, false)
+KX_LINK_ROW(RichTextBoxDataField, CDSRichTextBox, GetDataFieldName, AttachDataField)
+KX_TEXT_ROW(RichTextBoxRTF, CDSRichTextBox, GetRTF, SetRTF)
+
+// Sub-report rows; a sub-report grows by default.
+KX_BOOLEAN_ROW(SubReportCanGrow, CDSSubReport, CanGrow, SetCanGrow, true)
+KX_BOOLEAN_ROW(SubReportCanShrink, CDSSubReport, CanShrink, SetCanShrink, false)
+KX_TEXT_ROW(SubReportReportFile, CDSSubReport, GetReportFile, SetReportFile)
+
 #undef KX_VALUE_ROW
 #undef KX_LIMITED_ROW
 #undef KX_BOOLEAN_ROW
@@ -615,6 +652,47 @@ void AddLineProperties(CPropertyCatalog& catalog)
             u"Y2", 22122);
 }
 
+void AddPictureBoxProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::PictureBox;
+    AddEnum(catalog, {key, kLayout, nullptr, u"Alignment", 22169, 24073}, &SetPictureBoxAlignment,
+            &GetPictureBoxAlignment, &IsDefaultPictureBoxAlignment, &FillPictureAlignmentEnum);
+    AddEnum(catalog, {key, kLayout, nullptr, u"SizeMode", 22170, 24074}, &SetPictureBoxSizeMode,
+            &GetPictureBoxSizeMode, &IsDefaultPictureBoxSizeMode, &FillSizeModeEnum);
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"Transparent", 22171, 24213},
+                          &SetPictureBoxTransparent, &GetPictureBoxTransparent, &IsDefaultPictureBoxTransparent);
+    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, &SetPictureBoxDataField,
+            &GetPictureBoxDataField, &ListDataFieldNames);
+    Add<CShortProperty>(catalog, {key, kData, nullptr, u"ImageIndex", 22172, 24178}, &SetPictureBoxImageIndex,
+                        &GetPictureBoxImageIndex, &IsDefaultPictureBoxImageIndex);
+    Add<CPictureProperty>(catalog, {key, kData, nullptr, u"Picture", 22173, 24075}, &SetPictureBoxPicture,
+                          &GetPictureBoxPicture);
+}
+
+void AddRichTextBoxProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::RichTextBox;
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanGrow", 22062, 24042}, &SetRichTextBoxCanGrow,
+                          &GetRichTextBoxCanGrow, &IsDefaultRichTextBoxCanGrow);
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanShrink", 22063, 24043}, &SetRichTextBoxCanShrink,
+                          &GetRichTextBoxCanShrink, &IsDefaultRichTextBoxCanShrink);
+    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, &SetRichTextBoxDataField,
+            &GetRichTextBoxDataField, &ListDataFieldNames);
+    Add<CRichTextProperty>(catalog, {key, kData, nullptr, u"RTF", 22174, 24076}, &SetRichTextBoxRTF,
+                           &GetRichTextBoxRTF);
+}
+
+void AddSubReportProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::SubReport;
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanGrow", 22062, 24042}, &SetSubReportCanGrow,
+                          &GetSubReportCanGrow, &IsDefaultSubReportCanGrow);
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanShrink", 22063, 24043}, &SetSubReportCanShrink,
+                          &GetSubReportCanShrink, &IsDefaultSubReportCanShrink);
+    AddCommand(catalog, {key, kData, nullptr, u"ReportFile", 22175, 24215}, &SetSubReportReportFile,
+               &GetSubReportReportFile, &BrowseReportFileCommand);
+}
+
 void AddControlCatalogs(CPropertyCatalog& catalog)
 {
     AddControlProperties(catalog);
@@ -626,6 +704,9 @@ void AddControlCatalogs(CPropertyCatalog& catalog)
     AddSystemVarBoxProperties(catalog);
     AddShapeBoxProperties(catalog);
     AddLineProperties(catalog);
+    AddPictureBoxProperties(catalog);
+    AddRichTextBoxProperties(catalog);
+    AddSubReportProperties(catalog);
 }
 
 } // namespace KXDesign::KXProperty

@@ -1,7 +1,8 @@
 #pragma once
 // The catalog rows of the report controls: the rows every control has, those
 // of every text box, and those of the static, memo, field, summary and system
-// variable boxes, the shape box and the line.
+// variable boxes, the shape box, the line, the picture box, the rich text
+// box and the sub-report.
 #include "property/property_catalog.h"
 
 namespace KXDesign::KXProperty {
@@ -18,5 +19,8 @@ void AddSummaryBoxProperties(CPropertyCatalog& catalog);
 void AddSystemVarBoxProperties(CPropertyCatalog& catalog);
 void AddShapeBoxProperties(CPropertyCatalog& catalog);
 void AddLineProperties(CPropertyCatalog& catalog);
+void AddPictureBoxProperties(CPropertyCatalog& catalog);
+void AddRichTextBoxProperties(CPropertyCatalog& catalog);
+void AddSubReportProperties(CPropertyCatalog& catalog);
 
 } // namespace KXDesign::KXProperty

@@ -15,6 +15,7 @@
 #include "model/section.h"
 #include "model/summary_box.h"
 #include "platform/com/ole_font.h"
+#include "platform/com/ole_picture.h"
 #include "platform/gdi/gdi.h"
 #include "property/bitset_property.h"
 #include "property/boolean_property.h"
@@ -23,6 +24,7 @@
 #include "property/float_pair_property.h"
 #include "property/font_property.h"
 #include "property/number_property.h"
+#include "property/picture_property.h"
 #include "property/property_catalog.h"
 #include "property/string_property.h"
 #include "tests/support/test_environment.h"
@@ -56,7 +58,7 @@ struct Box {
 // Every control kind of the catalog, one after another in the report header.
 constexpr Box kBoxes[] = {
     {1, "Title"}, {8, "Memo1"}, {8, "Memo2"}, {4, "FieldBox1"}, {5, "SummaryBox1"},
-    {3, "SystemVarBox1"}, {2, "ShapeBox1"}, {10, "Line1"}, {9, "SubReport1"},
+    {3, "SystemVarBox1"}, {2, "ShapeBox1"}, {10, "Line1"}, {9, "SubReport1"}, {7, "Picture1"}, {6, "RichText1"},
 };
 
 ComPtr<KXEngine::IEngineReport> BuildReport()
@@ -213,6 +215,8 @@ struct RowCase {
     ClassTypeCode key;
     const char* property;
     SetFn set;
+    // A loaded picture is a new interface: compare its kind instead.
+    bool byText = false;
 };
 
 } // namespace
@@ -226,6 +230,9 @@ TEST_F(ControlCatalogTest, EveryRowSurvivesSaveAndLoad)
     bold.weight = 700;
     const KXPlatform::LOGFONTW font = KXPlatform::LogFontFromValues(bold);
     const ClassTypeCode C = TypeCode::Control, T = TypeCode::TextBox;
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const ComPtr<IPicture> picture = KXPlatform::CreatePictureFromImage(image);
     const RowCase cases[] = {
         {"Title", C, "Name", GiveText("Heading")},
         {"Memo1", C, "Anchor", GiveGroup<CBitsetProperty>(5)},
@@ -285,15 +292,30 @@ TEST_F(ControlCatalogTest, EveryRowSurvivesSaveAndLoad)
         {"Line1", TypeCode::Line, "PenWidth", Give<CFloatProperty>(4.0)},
         {"Line1", TypeCode::Line, "X1Y1", GivePair(0.2, 0.3)},
         {"Line1", TypeCode::Line, "X2Y2", GivePair(1.2, 1.1)},
+        {"Picture1", TypeCode::PictureBox, "Alignment", Give<CEnumProperty>(1)},
+        {"Picture1", TypeCode::PictureBox, "SizeMode", Give<CEnumProperty>(1)},
+        {"Picture1", TypeCode::PictureBox, "Transparent", Give<CBooleanProperty>(1)},
+        {"Picture1", TypeCode::PictureBox, "DataField", GiveTextAs<CListStringProperty>("Amount")},
+        {"Picture1", TypeCode::PictureBox, "ImageIndex", Give<CShortProperty>(2)},
+        {"Picture1", TypeCode::PictureBox, "Picture", Give<CPictureProperty>(picture), true},
+        {"RichText1", TypeCode::RichTextBox, "CanGrow", Give<CBooleanProperty>(1)},
+        {"RichText1", TypeCode::RichTextBox, "CanShrink", Give<CBooleanProperty>(1)},
+        {"RichText1", TypeCode::RichTextBox, "DataField", GiveTextAs<CListStringProperty>("Amount")},
+        {"RichText1", TypeCode::RichTextBox, "RTF", GiveTextAs<CRichTextProperty>("{\\rtf1\\ansi Hello}")},
+        {"SubReport1", TypeCode::SubReport, "CanGrow", Give<CBooleanProperty>(0)},
+        {"SubReport1", TypeCode::SubReport, "CanShrink", Give<CBooleanProperty>(1)},
+        {"SubReport1", TypeCode::SubReport, "ReportFile", GiveTextAs<CCommandStringProperty>("child.kxf")},
     };
     // Every row of the control builders is in the table.
     size_t rows = 0;
     for (const CPropertyEntry& entry : first->Impl()->GetPropertyCatalog()->Entries())
         for (ClassTypeCode key : {C, T, TypeCode::StaticBox, TypeCode::MemoBox, TypeCode::FieldBox,
-                                  TypeCode::SummaryBox, TypeCode::SystemVarBox, TypeCode::ShapeBox, TypeCode::Line})
+                                  TypeCode::SummaryBox, TypeCode::SystemVarBox, TypeCode::ShapeBox, TypeCode::Line,
+                                  TypeCode::PictureBox, TypeCode::RichTextBox, TypeCode::SubReport})
             rows += entry.classKey == key ? 1 : 0;
     EXPECT_EQ(rows, std::size(cases));
 
+    std::vector<QString> texts;
     for (const RowCase& row : cases) {
         SCOPED_TRACE(row.property);
         CDSControl* control = first->Control(row.control);
@@ -308,16 +330,23 @@ TEST_F(ControlCatalogTest, EveryRowSurvivesSaveAndLoad)
         ASSERT_NO_THROW(CommitValue(property, {control}, row.set));
         row.set(property);
         EXPECT_TRUE(property->Equals(control));
+        texts.push_back(ValueText(property, control));
     }
     ASSERT_EQ(first->designer->Post(), S_OK);
 
     Activated second(engine.Get());
-    for (const RowCase& row : cases) {
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const RowCase& row = cases[i];
         SCOPED_TRACE(row.property);
         const char* name = QLatin1String(row.control) == QLatin1String("Title") ? "Heading" : row.control;
         CDSControl* control = second.Control(name);
         ASSERT_NE(control, nullptr) << name;
         CPropertyBase* property = second.Property(row.key, row.property);
+        if (row.byText) {
+            EXPECT_FALSE(texts[i].isEmpty());
+            EXPECT_EQ(ValueText(property, control), texts[i]);
+            continue;
+        }
         row.set(property);
         EXPECT_TRUE(property->Equals(control));
     }
@@ -486,4 +515,31 @@ TEST_F(ControlCatalogTest, SpecialSettersUndoAndRedo)
         EXPECT_EQ(first->Capture(), done);
         row.checkDone();
     }
+}
+
+TEST_F(ControlCatalogTest, DefaultsOfFreshControls)
+{
+    const struct {
+        const char* control;
+        ClassTypeCode key;
+        const char* property;
+        bool isDefault;
+    } cases[] = {
+        {"Title", TypeCode::Control, "BackColor", true},   {"Title", TypeCode::Control, "BackStyle", true},
+        {"Title", TypeCode::Control, "Anchor", true},      {"Title", TypeCode::Control, "Location", false},
+        {"Title", TypeCode::TextBox, "Font", true},        {"Title", TypeCode::TextBox, "TextAlign", true},
+        {"SubReport1", TypeCode::SubReport, "CanGrow", true}, {"RichText1", TypeCode::RichTextBox, "CanGrow", true},
+        {"ShapeBox1", TypeCode::ShapeBox, "CornerDx", true}, {"Picture1", TypeCode::PictureBox, "SizeMode", true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.property);
+        EXPECT_EQ(first->Property(row.key, row.property)->IsDefault(first->Control(row.control)), row.isDefault);
+    }
+    // A rich text box that grows is not default; a sub-report that does not grow is not either.
+    CommitValue(first->Property(TypeCode::RichTextBox, "CanGrow"), {first->Control("RichText1")},
+                Give<CBooleanProperty>(1));
+    EXPECT_FALSE(first->Property(TypeCode::RichTextBox, "CanGrow")->IsDefault(first->Control("RichText1")));
+    CommitValue(first->Property(TypeCode::SubReport, "CanGrow"), {first->Control("SubReport1")},
+                Give<CBooleanProperty>(0));
+    EXPECT_FALSE(first->Property(TypeCode::SubReport, "CanGrow")->IsDefault(first->Control("SubReport1")));
 }

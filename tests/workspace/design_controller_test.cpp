@@ -1212,6 +1212,8 @@ TEST_F(ShippedControllerTest, ActionsEndTheInspectorsEditFirstExceptForEditComma
         KXPlatform::SetClipboardText(QStringLiteral("clip"));
         const int row = grid.FindRow(QStringLiteral("Tag"));
         ASSERT_GE(row, 0);
+        // The control's rows fill more than the window: bring Tag into view.
+        grid.SelectRow(row);
         QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           grid.mapTo(&host, grid.ValueCellRect(row).center()));
         auto* edit = qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow());
