@@ -3,6 +3,7 @@
 #include "editing/order_memento.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
+#include "model/barcode.h"
 #include "model/field_box.h"
 #include "model/line.h"
 #include "model/memo_box.h"
@@ -367,6 +368,42 @@ void SetLineX2Y2(CPropertyBase* property, CDSObject* object, const CFloatPair* v
     line->SetY2Units(value->second);
 }
 
+// Barcode rows.
+KX_VALUE_ROW(BarcodeBarcodeType, CDSBarcode, int32_t, BarcodeType, SetBarcodeType, 4)
+KX_VALUE_ROW(BarcodeDirection, CDSBarcode, int32_t, Direction, SetDirection, 1)
+KX_VALUE_ROW(BarcodeAlignment, CDSBarcode, int32_t, Alignment, SetAlignment, 2)
+KX_VALUE_ROW(BarcodeCaptionPosition, CDSBarcode, int32_t, CaptionPosition, SetCaptionPosition, 3)
+KX_VALUE_ROW(BarcodeBarWidth, CDSBarcode, double, BarWidth, SetBarWidth, 0.0)
+KX_VALUE_ROW(BarcodeBarRatio, CDSBarcode, double, BarRatio, SetBarRatio, 2.0)
+KX_BOOLEAN_ROW(BarcodeCheckSum, CDSBarcode, CheckSum, SetCheckSum, false)
+KX_LINK_ROW(BarcodeDataField, CDSBarcode, GetDataFieldName, AttachDataField)
+KX_TEXT_ROW(BarcodeText, CDSBarcode, GetText, SetText)
+
+// A barcode without its own font reads its container's.
+void GetBarcodeFont(CDSObject* object, LOGFONTW* value)
+{
+    if (const auto* barcode = dynamic_cast<const CDSBarcode*>(object))
+        *value = KXPlatform::LogFontFromIFont(barcode->GetFont());
+}
+void SetBarcodeFont(CPropertyBase* property, CDSObject* object, const LOGFONTW* value)
+{
+    auto* barcode = dynamic_cast<CDSBarcode*>(object);
+    if (!barcode)
+        return;
+    barcode->RecordPropertyChange(property->GetRefreshKind());
+    const ComPtr<IFont> font = KXPlatform::CreateFont(FontValuesOf(*value));
+    barcode->SetFont(font.Get());
+}
+bool IsDefaultBarcodeFont(CDSObject* object)
+{
+    const auto* barcode = dynamic_cast<const CDSBarcode*>(object);
+    if (!barcode)
+        return false;
+    IFont* container = barcode->GetContainerFont();
+    return !barcode->OwnFont() || (container && KXPlatform::GetFontValues(barcode->OwnFont()) ==
+                                                    KXPlatform::GetFontValues(container));
+}
+
 // Picture box rows. The picture changes only through its load dialog; the
 // setter compares the interface.
 KX_VALUE_ROW(PictureBoxAlignment, CDSPictureBox, int32_t, Alignment, SetAlignment, 3)
@@ -652,6 +689,30 @@ void AddLineProperties(CPropertyCatalog& catalog)
             u"Y2", 22122);
 }
 
+void AddBarcodeProperties(CPropertyCatalog& catalog)
+{
+    constexpr ClassTypeCode key = TypeCode::Barcode;
+    Add<CFontProperty>(catalog, {key, kAppearance, nullptr, u"Font", 22002, 24112}, &SetBarcodeFont, &GetBarcodeFont,
+                       &IsDefaultBarcodeFont);
+    AddEnum(catalog, {key, kAppearance, nullptr, u"BarcodeType", 22163, 24217}, &SetBarcodeBarcodeType,
+            &GetBarcodeBarcodeType, &IsDefaultBarcodeBarcodeType, &FillBarcodeTypeEnum);
+    AddEnum(catalog, {key, kAppearance, nullptr, u"Direction", 22164, 24218}, &SetBarcodeDirection,
+            &GetBarcodeDirection, &IsDefaultBarcodeDirection, &FillBarcodeDirectionEnum);
+    AddEnum(catalog, {key, kAppearance, nullptr, u"Alignment", 22169, 24073}, &SetBarcodeAlignment,
+            &GetBarcodeAlignment, &IsDefaultBarcodeAlignment, &FillBarcodeAlignmentEnum);
+    AddEnum(catalog, {key, kAppearance, nullptr, u"CaptionPosition", 22165, 24219}, &SetBarcodeCaptionPosition,
+            &GetBarcodeCaptionPosition, &IsDefaultBarcodeCaptionPosition, &FillCaptionPositionEnum);
+    Add<CFloatProperty>(catalog, {key, kAppearance, nullptr, u"BarWidth", 22160, 24220}, &SetBarcodeBarWidth,
+                        &GetBarcodeBarWidth, &IsDefaultBarcodeBarWidth);
+    Add<CFloatProperty>(catalog, {key, kAppearance, nullptr, u"BarRatio", 22161, 24224}, &SetBarcodeBarRatio,
+                        &GetBarcodeBarRatio, &IsDefaultBarcodeBarRatio);
+    Add<CBooleanProperty>(catalog, {key, kAppearance, nullptr, u"CheckSum", 22162, 24221}, &SetBarcodeCheckSum,
+                          &GetBarcodeCheckSum, &IsDefaultBarcodeCheckSum);
+    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, &SetBarcodeDataField,
+            &GetBarcodeDataField, &ListDataFieldNames);
+    Add<CStringProperty>(catalog, {key, kData, nullptr, u"Text", 22084, 24223}, &SetBarcodeText, &GetBarcodeText);
+}
+
 void AddPictureBoxProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::PictureBox;
@@ -704,6 +765,7 @@ void AddControlCatalogs(CPropertyCatalog& catalog)
     AddSystemVarBoxProperties(catalog);
     AddShapeBoxProperties(catalog);
     AddLineProperties(catalog);
+    AddBarcodeProperties(catalog);
     AddPictureBoxProperties(catalog);
     AddRichTextBoxProperties(catalog);
     AddSubReportProperties(catalog);

@@ -58,7 +58,7 @@ struct Box {
 // Every control kind of the catalog, one after another in the report header.
 constexpr Box kBoxes[] = {
     {1, "Title"}, {8, "Memo1"}, {8, "Memo2"}, {4, "FieldBox1"}, {5, "SummaryBox1"},
-    {3, "SystemVarBox1"}, {2, "ShapeBox1"}, {10, "Line1"}, {9, "SubReport1"}, {7, "Picture1"}, {6, "RichText1"},
+    {3, "SystemVarBox1"}, {2, "ShapeBox1"}, {10, "Line1"}, {9, "SubReport1"}, {7, "Picture1"}, {6, "RichText1"}, {12, "Barcode1"},
 };
 
 ComPtr<KXEngine::IEngineReport> BuildReport()
@@ -292,6 +292,16 @@ TEST_F(ControlCatalogTest, EveryRowSurvivesSaveAndLoad)
         {"Line1", TypeCode::Line, "PenWidth", Give<CFloatProperty>(4.0)},
         {"Line1", TypeCode::Line, "X1Y1", GivePair(0.2, 0.3)},
         {"Line1", TypeCode::Line, "X2Y2", GivePair(1.2, 1.1)},
+        {"Barcode1", TypeCode::Barcode, "Font", Give<CFontProperty>(font)},
+        {"Barcode1", TypeCode::Barcode, "BarcodeType", Give<CEnumProperty>(7)},
+        {"Barcode1", TypeCode::Barcode, "Direction", Give<CEnumProperty>(2)},
+        {"Barcode1", TypeCode::Barcode, "Alignment", Give<CEnumProperty>(1)},
+        {"Barcode1", TypeCode::Barcode, "CaptionPosition", Give<CEnumProperty>(1)},
+        {"Barcode1", TypeCode::Barcode, "BarWidth", Give<CFloatProperty>(0.5)},
+        {"Barcode1", TypeCode::Barcode, "BarRatio", Give<CFloatProperty>(2.5)},
+        {"Barcode1", TypeCode::Barcode, "CheckSum", Give<CBooleanProperty>(1)},
+        {"Barcode1", TypeCode::Barcode, "DataField", GiveTextAs<CListStringProperty>("Amount")},
+        {"Barcode1", TypeCode::Barcode, "Text", GiveText("12345678")},
         {"Picture1", TypeCode::PictureBox, "Alignment", Give<CEnumProperty>(1)},
         {"Picture1", TypeCode::PictureBox, "SizeMode", Give<CEnumProperty>(1)},
         {"Picture1", TypeCode::PictureBox, "Transparent", Give<CBooleanProperty>(1)},
@@ -311,7 +321,8 @@ TEST_F(ControlCatalogTest, EveryRowSurvivesSaveAndLoad)
     for (const CPropertyEntry& entry : first->Impl()->GetPropertyCatalog()->Entries())
         for (ClassTypeCode key : {C, T, TypeCode::StaticBox, TypeCode::MemoBox, TypeCode::FieldBox,
                                   TypeCode::SummaryBox, TypeCode::SystemVarBox, TypeCode::ShapeBox, TypeCode::Line,
-                                  TypeCode::PictureBox, TypeCode::RichTextBox, TypeCode::SubReport})
+                                  TypeCode::PictureBox, TypeCode::RichTextBox, TypeCode::SubReport,
+                                  TypeCode::Barcode})
             rows += entry.classKey == key ? 1 : 0;
     EXPECT_EQ(rows, std::size(cases));
 
@@ -530,6 +541,7 @@ TEST_F(ControlCatalogTest, DefaultsOfFreshControls)
         {"Title", TypeCode::TextBox, "Font", true},        {"Title", TypeCode::TextBox, "TextAlign", true},
         {"SubReport1", TypeCode::SubReport, "CanGrow", true}, {"RichText1", TypeCode::RichTextBox, "CanGrow", true},
         {"ShapeBox1", TypeCode::ShapeBox, "CornerDx", true}, {"Picture1", TypeCode::PictureBox, "SizeMode", true},
+        {"Barcode1", TypeCode::Barcode, "BarRatio", true},   {"Barcode1", TypeCode::Barcode, "Font", true},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(row.property);
