@@ -829,7 +829,8 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
 }
 
 // The actions the shipped controller does itself or the module binds at load.
-const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 301, 302, 309},
+const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 309},
+                                              Range(301, 306),
                                               Range(201, 205), Range(401, 409), Range(501, 521), Range(600, 618)});
 
 class ShippedControllerTest : public ::testing::Test {
@@ -919,10 +920,11 @@ std::set<long> Minus(std::set<long> set, std::initializer_list<long> codes)
 }
 
 // Enabled in editing mode over any selection: copy, select all and the inserts
-// that need no grid (page header and footer absent). 301, 303 and 308 are
-// enabled by the rules too, once their work is bound.
-// Outside layout-only mode: copy, select all, paper settings and the inserts.
-const std::set<long> kAlways = {105, 107, 301, 401, 402, 403, 404, 405, 409};
+// that need no grid (page header and footer absent). 308 is enabled by the
+// rules too, once its work is bound.
+// Outside layout-only mode: copy, select all, paper settings, the parameter
+// collection and the inserts.
+const std::set<long> kAlways = {105, 107, 301, 303, 401, 402, 403, 404, 405, 409};
 const std::set<long> kLayoutMulti = Union({Range(501, 511), {513, 514}, Range(516, 521)});
 const std::set<long> kFontStyle = Range(600, 603);
 const std::set<long> kTextAlign = Range(604, 612);
@@ -1039,7 +1041,7 @@ TEST_F(ShippedControllerTest, EnableTableOverTheDetailGrid)
     ASSERT_NE(column->GetContentCell(), nullptr);
     ASSERT_NE(column->GetTitleCell(), nullptr);
     // With a grid also its database query (the options allow changing it).
-    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 406, 407, 408}});
+    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 304, 305, 306, 406, 407, 408}});
     struct Case {
         const char* name;
         std::function<void()> arrange;
