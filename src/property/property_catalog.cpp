@@ -2,6 +2,8 @@
 
 #include "property/base_properties.h"
 #include "property/control_catalog.h"
+#include "property/grid_catalog.h"
+#include "property/report_catalog.h"
 #include "toolkit/resource_strings.h"
 
 #include <algorithm>
@@ -138,12 +140,24 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     // The design classes' own rows come between these in builder order; a
     // named class's builder starts with its Name row.
     AddTagProperty(catalog);
+    AddSectionProperties(catalog);
+    AddBandCellFontProperty(catalog);
+    AddReportProperties(catalog);
     AddNameProperty(catalog, TypeCode::Parameter);
-    AddNameProperty(catalog, TypeCode::ReportHeader);
-    AddNameProperty(catalog, TypeCode::ReportFooter);
-    AddNameProperty(catalog, TypeCode::Column);
-    AddNameProperty(catalog, TypeCode::ColumnTitleCell);
-    AddNameProperty(catalog, TypeCode::Group);
+    AddReportSectionProperties(catalog);
+    AddReportHeaderProperties(catalog);
+    AddReportFooterProperties(catalog);
+    AddDetailGridProperties(catalog);
+    AddColumnProperties(catalog);
+    AddColumnContentProperties(catalog);
+    AddColumnTitleProperties(catalog);
+    AddGroupSectionProperties(catalog);
+    AddColumnCellProperties(catalog);
+    AddContentCellProperties(catalog);
+    AddTitleCellProperties(catalog);
+    AddGroupProperties(catalog);
+    AddGroupHeaderProperties(catalog);
+    AddGroupFooterProperties(catalog);
     AddControlCatalogs(catalog);
     AddNameProperty(catalog, TypeCode::Field);
 }
