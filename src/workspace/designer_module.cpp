@@ -1,5 +1,6 @@
 // The designer module: its class objects, served in process as soon as the
 // library is loaded, and its registration in the registry file.
+#include "kx/engine/viewer.h"
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
@@ -140,6 +141,8 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
     RegisterDialogActions();
+    // The preview views create the engine's viewers by class identifier.
+    KXEngine::RegisterViewerClasses();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
     InstallEditHooks();
     qAddPreRoutine(LoadModuleState);
