@@ -1,6 +1,7 @@
 #include "property/property_catalog.h"
 
 #include "property/base_properties.h"
+#include "property/control_catalog.h"
 #include "property/grid_catalog.h"
 #include "property/report_catalog.h"
 #include "toolkit/resource_strings.h"
@@ -157,7 +158,7 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     AddGroupProperties(catalog);
     AddGroupHeaderProperties(catalog);
     AddGroupFooterProperties(catalog);
-    AddNameProperty(catalog, TypeCode::Control);
+    AddControlCatalogs(catalog);
     AddNameProperty(catalog, TypeCode::Field);
 }
 

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -1214,6 +1215,13 @@ TEST_F(ShippedControllerTest, ActionsEndTheInspectorsEditFirstExceptForEditComma
         KXPlatform::SetClipboardText(QStringLiteral("clip"));
         const int row = grid.FindRow(QStringLiteral("Tag"));
         ASSERT_GE(row, 0);
+        // The control's rows fill more than the window: bring Tag into view.
+        for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
+            const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
+            QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&grid, &wheel);
+        }
         QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           grid.mapTo(&host, grid.ValueCellRect(row).center()));
         auto* edit = qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow());

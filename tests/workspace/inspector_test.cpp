@@ -35,6 +35,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,17 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
         control->PutDouble(u"Height", 1);
     }
     return engine;
+}
+
+// Scrolls the grid with the mouse wheel until the row is wholly in view.
+inline void WheelRowIntoView(KXDesign::KXProperty::CPropertyGrid& grid, int row)
+{
+    for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
+        const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
+        QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&grid, &wheel);
+    }
 }
 
 class EventLog final : public ComObjectImpl<IDispatch> {
@@ -133,6 +145,7 @@ protected:
         EXPECT_GE(row, 0) << english;
         if (row < 0)
             return nullptr;
+        WheelRowIntoView(Grid(), row);
         QTest::mouseClick(Top(), Qt::LeftButton, Qt::NoModifier, GridPoint(Grid().ValueCellRect(row).center()));
         auto* edit = qobject_cast<QLineEdit*>(Grid().GetCurrentProperty()->GetEditorWindow());
         EXPECT_NE(edit, nullptr);
@@ -436,8 +449,9 @@ TEST_F(InspectorTest, SplitterClampsAndKeepsItsPercentage)
 
     // A resize keeps the percentage; a grid no wider than its gutter
     // neither divides by zero nor loses it.
+    // (the client width leaves out the scroll bar a long row list shows).
     Grid().resize(300, Grid().height());
-    EXPECT_EQ(Grid().GetSplitterPos(), (300 - kGridGutter) * percent / 100 + kGridGutter);
+    EXPECT_EQ(Grid().GetSplitterPos(), (Grid().ClientWidth() - kGridGutter) * percent / 100 + kGridGutter);
     Grid().resize(kGridGutter, Grid().height());
     drag(30);
     EXPECT_EQ(Grid().GetSplitterPercent(), percent);
@@ -610,6 +624,7 @@ TEST_F(InspectorTest, DisabledNamesAreGreyAndNonDefaultValuesBold)
     title->SetTag(QStringLiteral("WWWW"));
     other->SetTag(QStringLiteral("WWWW"));
     inspector->OnPropertyValuesChanged();
+    WheelRowIntoView(Grid(), Row("Tag"));
     const QImage image = Grid().grab().toImage();
     const QRect value = Grid().ValueCellRect(Row("Tag"));
     int right = value.left();
