@@ -3,6 +3,7 @@
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
+#include "dialogs/script_chart_dialogs.h"
 #include "editing/editing_action.h"
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
@@ -110,6 +111,7 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
+    InstallScriptAndChartDialogs();
     qAddPreRoutine(LoadModuleState);
     return true;
 }();
