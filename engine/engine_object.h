@@ -74,6 +74,7 @@ public:
     HRESULT GetLanguageModule(HMODULE* module) override;
     HRESULT GetDetailGrid(IEngineObject** grid) override;
     HRESULT HasFloatControls(VARIANT_BOOL* has) override;
+    HRESULT GetBuiltInImage(LONG index, HBITMAP__** bitmap) override;
     HRESULT Clear() override;
     HRESULT AssignFrom(IEngineReport* other) override;
     HRESULT LoadFromFile(BSTR path, VARIANT_BOOL* success) override;

@@ -1,6 +1,7 @@
 // The report operations of EngineObject: panel colours, grid, files, working
 // report, capture and restore, and the records-wanted event.
 #include "engine/engine_object.h"
+#include "engine/builtin_images.h"
 #include "engine/report_state.h"
 
 #include "kx/com/task_memory.h"
@@ -36,6 +37,16 @@ HRESULT SetFlag(VARIANT_BOOL* flag, bool value)
 }
 
 } // namespace
+
+HRESULT EngineObject::GetBuiltInImage(LONG index, HBITMAP__** bitmap)
+{
+    if (!IsReport())
+        return E_UNEXPECTED;
+    if (!bitmap)
+        return E_POINTER;
+    *bitmap = BuiltInImage(index);
+    return *bitmap ? S_OK : S_FALSE;
+}
 
 HRESULT EngineObject::GetPanelColors(BYTE* red, BYTE* green, BYTE* blue, VARIANT_BOOL* gradient)
 {

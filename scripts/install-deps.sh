@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   fonts-wqy-microhei fonts-dejavu-core
   libemf2svg-dev libwmf-dev libemf-dev
+  libzint-dev
   postgresql
 )
 

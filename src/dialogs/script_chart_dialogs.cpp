@@ -14,8 +14,12 @@ namespace KXDesign {
 void InstallScriptAndChartDialogs()
 {
     KXProperty::PropertyDialogRunners& runners = KXProperty::GetPropertyDialogRunners();
-    runners.editEventScript = [](CDSObject* object, const QString& eventName, const QString& script, bool* changed) {
-        return EditEventScript(object, eventName, script, changed);
+    runners.editEventScript = [](CDSObject* object, const QString& eventName, QString* script) {
+        bool changed = false;
+        const QString text = EditEventScript(object, eventName, script ? *script : QString(), &changed);
+        if (changed && script)
+            *script = text;
+        return changed;
     };
     runners.browseReportScripts = [](CDSReport* report) { BrowseReportScripts(report); };
     // The chart design object keeps its data in its chart part.

@@ -73,6 +73,20 @@ void CUndoManager::EndMacro()
         PushToList(group->TakeChild(0));
 }
 
+void CUndoManager::AbandonMacro()
+{
+    if (!m_openGroup)
+        return;
+    if (--m_groupDepth > 0)
+        return;
+    std::unique_ptr<CMacroMemento> group = std::move(m_openGroup);
+    m_groupDepth = 0;
+    if (group->GetCount() > 0) {
+        ApplyScope scope(m_applying);
+        group->Undo(m_designer);
+    }
+}
+
 bool CUndoManager::CanUndo() const { return m_currentIndex >= 0; }
 
 bool CUndoManager::CanRedo() const { return m_currentIndex >= -1 && m_currentIndex < GetCount() - 1; }

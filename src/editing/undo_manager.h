@@ -41,6 +41,10 @@ public:
     // Groups nest: only the outermost EndMacro closes the group.
     void BeginMacro();
     void EndMacro();
+    // Closes the group without keeping it: what it collected is undone at
+    // once and dropped, nothing enters the history and no event is fired.
+    // Inside an outer group only the nesting level is closed.
+    void AbandonMacro();
     bool IsCollecting() const { return m_openGroup != nullptr; }
 
     void Undo();

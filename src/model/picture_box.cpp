@@ -20,12 +20,6 @@ namespace {
 constexpr UINT kEnglishName = 296;
 constexpr UINT kChineseName = 23040;
 
-PictureBoxSources& Sources()
-{
-    static PictureBoxSources sources;
-    return sources;
-}
-
 PictureBoxEditHooks& EditHooks()
 {
     static PictureBoxEditHooks hooks;
@@ -43,8 +37,6 @@ const WCHAR* Chars(const QString& text) { return reinterpret_cast<const WCHAR*>(
 
 } // namespace
 
-void SetPictureBoxSources(const PictureBoxSources& sources) { Sources() = sources; }
-const PictureBoxSources& GetPictureBoxSources() { return Sources(); }
 void SetPictureBoxEditHooks(const PictureBoxEditHooks& hooks) { EditHooks() = hooks; }
 const PictureBoxEditHooks& GetPictureBoxEditHooks() { return EditHooks(); }
 
@@ -159,9 +151,14 @@ void CDSPictureBox::DrawContent(const RECT& content)
         return;
     const COLORREF back = TranslateOleColor(m_backColor);
     if (m_imageIndex < 0) {
-        const PictureBoxSources& sources = GetPictureBoxSources();
+        // Every report of the engine has the same images; before a report is
+        // attached the scratch report answers.
         KXEngine::IEngineReport* engine = m_designer->GetCurrentEngineReport();
-        HBITMAP__* bitmap = sources.builtInImage ? sources.builtInImage(engine, m_imageIndex) : nullptr;
+        if (engine == nullptr)
+            engine = m_designer->GetScratchReport();
+        HBITMAP__* bitmap = nullptr;
+        if (engine)
+            engine->GetBuiltInImage(m_imageIndex, &bitmap);
         if (bitmap)
             KXReuse::DrawBitmapInRect(bitmap, m_alignment, m_sizeMode, dc, &content, back, m_backStyle,
                                       m_transparent != 0);

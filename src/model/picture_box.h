@@ -24,17 +24,6 @@ inline constexpr int32_t kPictureSizeModeStretch = 2;
 inline constexpr int32_t kPictureSizeModeZoom = 3;
 inline constexpr int32_t kPictureSizeModeEnsureFullView = 4;
 
-// Where a picture box finds the engine's built-in images. Installed by the
-// module that owns them; an empty entry supplies nothing.
-struct PictureBoxSources {
-    // The engine's built-in image of a negative index as a bitmap the engine
-    // keeps; null when it has none. The engine report is the one designed now
-    // (null before a report is attached).
-    HBITMAP__* (*builtInImage)(KXEngine::IEngineReport* engine, int index) = nullptr;
-};
-void SetPictureBoxSources(const PictureBoxSources& sources);
-const PictureBoxSources& GetPictureBoxSources();
-
 class CDSPictureBox;
 
 // What the picture dialog gives the edit action. Installed by the module that

@@ -133,15 +133,24 @@ bool CPropertyBase::Commit(const InspectedObjects& objects)
     CommitChildren();
     if (!m_modified)
         return false;
-    {
-        // An open group would swallow every later record.
-        KXUndoRedo::CUndoMacroScope group(UndoManagerOf(objects));
+    KXUndoRedo::CUndoManager* undo = UndoManagerOf(objects);
+    if (undo)
+        undo->BeginMacro();
+    try {
         if (m_preApply)
             m_preApply(objects);
         ApplyToObjects(objects);
         if (m_postApply)
             m_postApply(objects);
+    } catch (...) {
+        // An open group would swallow every later record, and a half-applied
+        // value would differ between the objects: the group is rolled back.
+        if (undo)
+            undo->AbandonMacro();
+        throw;
     }
+    if (undo)
+        undo->EndMacro();
     m_modified = 0;
     return true;
 }

@@ -92,8 +92,8 @@ public:
     void ParseEditor();
     void ApplyToObjects(const InspectedObjects& objects);
     // Applies an edited value to every object in one undo group; false when
-    // nothing was edited. A setter's CKXException closes the group (the
-    // objects already set stay set and recorded) and passes through.
+    // nothing was edited. A setter's CKXException rolls the group back (the
+    // objects already set are restored, nothing is recorded) and passes through.
     bool Commit(const InspectedObjects& objects);
 
     int32_t GetDescriptionId() const { return m_descriptionId; }

@@ -4,6 +4,7 @@
 #include "property/custom_property.h"
 #include "property/font_property.h"
 #include "property/picture_property.h"
+#include "property/property_commands.h"
 #include "property/property_dialog_runners.h"
 #include "property/property_grid_site.h"
 #include "property/string_property.h"
@@ -13,6 +14,22 @@
 namespace KXDesign::KXProperty {
 
 using namespace KXPlatform;
+
+bool CCommandStringPropertyEditor::HasButton() const
+{
+    return IsPropertyCommandAvailable(static_cast<CCommandStringProperty*>(GetProperty())->GetCommandFn());
+}
+
+bool CPicturePropertyEdit::HasButton() const { return bool(GetPropertyDialogRunners().pictureLoad); }
+
+bool CRichTextPropertyEdit::HasButton() const { return bool(GetPropertyDialogRunners().richTextLoad); }
+
+bool CCustomPropertyEdit::HasButton() const
+{
+    return static_cast<CCustomProperty*>(GetProperty())->GetCustomFn() != nullptr;
+}
+
+bool CCollectionPropertyEdit::HasButton() const { return bool(GetPropertyDialogRunners().openCollectionEditor); }
 
 void CCommandStringPropertyEditor::ButtonAction()
 {

@@ -10,6 +10,7 @@ namespace KXDesign::KXProperty {
 class CCommandStringPropertyEditor : public CPropertyButtonEdit {
 public:
     using CPropertyButtonEdit::CPropertyButtonEdit;
+    bool HasButton() const override;
 
 protected:
     void ButtonAction() override;
@@ -29,6 +30,7 @@ protected:
 class CPicturePropertyEdit : public CPropertyButtonEdit {
 public:
     using CPropertyButtonEdit::CPropertyButtonEdit;
+    bool HasButton() const override;
 
 protected:
     void ButtonAction() override;
@@ -37,6 +39,7 @@ protected:
 class CRichTextPropertyEdit : public CPropertyButtonEdit {
 public:
     using CPropertyButtonEdit::CPropertyButtonEdit;
+    bool HasButton() const override;
 
 protected:
     void ButtonAction() override;
@@ -46,6 +49,7 @@ protected:
 class CCustomPropertyEdit : public CPropertyButtonEdit {
 public:
     using CPropertyButtonEdit::CPropertyButtonEdit;
+    bool HasButton() const override;
 
 protected:
     void ButtonAction() override;
@@ -54,6 +58,7 @@ protected:
 class CCollectionPropertyEdit : public CPropertyButtonEdit {
 public:
     using CPropertyButtonEdit::CPropertyButtonEdit;
+    bool HasButton() const override;
 
 protected:
     void ButtonAction() override;

@@ -1,5 +1,6 @@
 #include "property/property_catalog.h"
 
+#include "property/base_properties.h"
 #include "toolkit/resource_strings.h"
 
 #include <algorithm>
@@ -45,10 +46,36 @@ const std::map<QString, ClassTypeCode>& ClassNameMap()
 
 } // namespace
 
+bool IsPropertyCategory(uint32_t category)
+{
+    switch (category) {
+    case kCategoryDesign:
+    case kCategoryLayout:
+    case kCategoryAppearance:
+    case kCategoryData:
+    case kCategoryAction:
+    case kCategoryEvent:
+    case kCategoryMisc: return true;
+    default: return false;
+    }
+}
+
+void CPropertyEntry::UpdateState(const InspectedObjects& objects)
+{
+    if (!property)
+        return;
+    PropertyState state = kPropertyEditable;
+    if (singleObject && objects.size() != 1)
+        state = kPropertyDisabled;
+    else if (stateFn)
+        state = stateFn(objects);
+    property->SetState(state);
+}
+
 bool CPropertyEntry::IsShownFor(ClassTypeCode code) const
 {
     return std::none_of(hiddenCodes.begin(), hiddenCodes.end(),
-                        [code](ClassTypeCode hidden) { return IsKindOf(code, hidden); });
+                        [code](ClassTypeCode hidden) { return IsKindOf(hidden, code); });
 }
 
 bool FindClassTypeCode(const QString& name, ClassTypeCode* code)
@@ -60,6 +87,12 @@ bool FindClassTypeCode(const QString& name, ClassTypeCode* code)
     if (code)
         *code = it->second;
     return true;
+}
+
+CPropertyEntry& CPropertyCatalog::Append(CPropertyEntry&& entry)
+{
+    m_entries.push_back(std::move(entry));
+    return m_entries.back();
 }
 
 void CPropertyCatalog::ApplyShow(CPropertyEntry& entry, ClassTypeCode code, bool show)
@@ -90,12 +123,28 @@ bool CPropertyCatalog::ShowOneProperty(const QString& className, const QString& 
     if (!FindClassTypeCode(className, &code))
         return false;
     for (CPropertyEntry& entry : m_entries) {
-        if (IsKindOf(code, entry.classKey) && entry.englishName == propertyName) {
+        const WCHAR* english = entry.property ? entry.property->GetEnglishName() : nullptr;
+        if (IsKindOf(code, entry.classKey) && english && QString::fromUtf16(english) == propertyName) {
             ApplyShow(entry, code, show);
             return true;
         }
     }
     return false;
+}
+
+void BuildPropertyCatalog(CPropertyCatalog& catalog)
+{
+    // The design classes' own rows come between these in builder order; a
+    // named class's builder starts with its Name row.
+    AddTagProperty(catalog);
+    AddNameProperty(catalog, TypeCode::Parameter);
+    AddNameProperty(catalog, TypeCode::ReportHeader);
+    AddNameProperty(catalog, TypeCode::ReportFooter);
+    AddNameProperty(catalog, TypeCode::Column);
+    AddNameProperty(catalog, TypeCode::ColumnTitleCell);
+    AddNameProperty(catalog, TypeCode::Group);
+    AddNameProperty(catalog, TypeCode::Control);
+    AddNameProperty(catalog, TypeCode::Field);
 }
 
 } // namespace KXDesign::KXProperty

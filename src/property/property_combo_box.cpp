@@ -45,7 +45,8 @@ bool CPropertyComboBox::CreateIn(QWidget* grid, UINT options)
     m_gridGuard = guard;
     m_grid = grid;
     show();
-    SetActivePropertyEditWindow(this);
+    if (CPropertyGridSite* site = GetSite())
+        site->SetActiveEditWindow(this);
     return true;
 }
 
@@ -59,7 +60,8 @@ void CPropertyComboBox::Destroy()
     const bool wasWindow = IsWindow();
     DestroyWindow();
     if (wasWindow)
-        ClearActivePropertyEditWindow(this);
+        if (CPropertyGridSite* site = GetSite())
+            site->ClearActiveEditWindow(this);
     m_grid = nullptr;
 }
 

@@ -18,28 +18,12 @@ using namespace KXPlatform;
 
 namespace {
 
-QPointer<QWidget>& ActiveWindowSlot()
-{
-    static QPointer<QWidget> window;
-    return window;
-}
-
 bool IsEnterKey(const QKeyEvent* event)
 {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
 } // namespace
-
-QWidget* ActivePropertyEditWindow() { return ActiveWindowSlot().data(); }
-
-void SetActivePropertyEditWindow(QWidget* window) { ActiveWindowSlot() = window; }
-
-void ClearActivePropertyEditWindow(QWidget* window)
-{
-    if (ActiveWindowSlot().data() == window)
-        ActiveWindowSlot() = nullptr;
-}
 
 void DrawEllipsisButton(HDC__* dc, const QRect& button, bool pushed)
 {
@@ -69,7 +53,8 @@ QLineEdit* CPropertyEdit::Create(QWidget* grid)
     m_window = new CWindow(this, grid);
     Configure(m_window);
     m_window->show();
-    SetActivePropertyEditWindow(m_window);
+    if (CPropertyGridSite* site = GetSite())
+        site->SetActiveEditWindow(m_window);
     return m_window;
 }
 
@@ -78,7 +63,8 @@ void CPropertyEdit::Destroy()
     if (CWindow* window = m_window.data()) {
         m_window = nullptr;
         window->Detach();
-        ClearActivePropertyEditWindow(window);
+        if (CPropertyGridSite* site = GetSite())
+            site->ClearActiveEditWindow(window);
         window->hide();
         // The window may be destroyed from inside one of its own handlers.
         window->deleteLater();
@@ -164,7 +150,7 @@ void CPropertyButtonEdit::Configure(QLineEdit* window)
 {
     window->setFrame(false);
     // The text ends before the button.
-    window->setTextMargins(2, 0, kButtonWidth + 2, 0);
+    window->setTextMargins(2, 0, HasButton() ? kButtonWidth + 2 : 1, 0);
     window->setReadOnly(m_readOnly);
     m_pushed = false;
     m_enterPushed = false;
@@ -174,7 +160,7 @@ void CPropertyButtonEdit::Configure(QLineEdit* window)
 QRect CPropertyButtonEdit::GetButtonRect() const
 {
     const QLineEdit* window = GetWindow();
-    if (!window)
+    if (!window || !HasButton())
         return QRect();
     const int right = window->width();
     return QRect(QPoint(right - kButtonWidth - 1, 0), QPoint(right - 2, window->height() - 1));
@@ -202,6 +188,8 @@ void CPropertyButtonEdit::ButtonAction() {}
 
 bool CPropertyButtonEdit::OnKeyDown(QKeyEvent* event)
 {
+    if (!HasButton())
+        return CPropertyEdit::OnKeyDown(event);
     if (IsEnterKey(event)) {
         if (!event->isAutoRepeat()) {
             PushButton(true);
@@ -219,6 +207,8 @@ bool CPropertyButtonEdit::OnKeyDown(QKeyEvent* event)
 
 bool CPropertyButtonEdit::OnKeyUp(QKeyEvent* event)
 {
+    if (!HasButton())
+        return CPropertyEdit::OnKeyUp(event);
     if (!IsEnterKey(event) || event->isAutoRepeat())
         return false;
     GuardedCommitEdit(GetSite());
@@ -271,6 +261,8 @@ bool CPropertyButtonEdit::OnMouseUp(QMouseEvent* event)
 
 void CPropertyButtonEdit::OnPaint(QPainter& painter)
 {
+    if (!HasButton())
+        return;
     CPainterDC dc(painter);
     DrawEllipsisButton(dc, GetButtonRect(), m_pushed);
 }
@@ -279,7 +271,7 @@ void CPropertyButtonEdit::OnSize()
 {
     // The text rectangle: left 2, top 0, right width - 20, bottom height.
     if (QLineEdit* window = GetWindow())
-        window->setTextMargins(2, 0, kButtonWidth + 2, 0);
+        window->setTextMargins(2, 0, HasButton() ? kButtonWidth + 2 : 1, 0);
 }
 
 // --- the window -------------------------------------------------------------

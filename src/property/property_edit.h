@@ -16,13 +16,6 @@ namespace KXDesign::KXProperty {
 class CPropertyBase;
 class CPropertyGridSite;
 
-// The open in-place editor window, null when none. The edit actions (cut,
-// copy, paste, select all) address it before anything else.
-QWidget* ActivePropertyEditWindow();
-void SetActivePropertyEditWindow(QWidget* window);
-// Clears it when it is window.
-void ClearActivePropertyEditWindow(QWidget* window);
-
 class CPropertyEdit {
 public:
     class CWindow;
@@ -80,8 +73,11 @@ public:
     CPropertyButtonEdit(CPropertyBase* property, bool readOnly) : CPropertyEdit(property), m_readOnly(readOnly) {}
     bool IsReadOnly() const { return m_readOnly; }
 
-    // The button: from right - 19 to right - 1, full height.
+    // The button: from right - 19 to right - 1, full height; empty when
+    // the editor offers no button.
     QRect GetButtonRect() const;
+    // Whether the "..." action can run here (its dialog is installed).
+    virtual bool HasButton() const { return true; }
     bool IsButtonPushed() const { return m_pushed; }
     bool IsActionRunning() const { return m_actionRunning; }
     bool HasCapture() const { return m_capture; }

@@ -5,6 +5,7 @@
 // editor finds it from its parent window.
 #include "property/property_base.h"
 
+#include <QPointer>
 #include <QWidget>
 
 namespace KXDesign::KXProperty {
@@ -28,11 +29,24 @@ public:
     bool IsCommitGuardSet() const { return m_commitGuard != 0; }
     void SetCommitGuard(bool set) { m_commitGuard = set ? 1 : 0; }
 
+    // The open in-place editor window of this grid, null when none: each
+    // designer's inspector has its own, and the edit actions (cut, copy,
+    // paste, select all) address it while it has the focus.
+    QWidget* ActiveEditWindow() const { return m_activeEditWindow.data(); }
+    void SetActiveEditWindow(QWidget* window) { m_activeEditWindow = window; }
+    // Clears it when it is window.
+    void ClearActiveEditWindow(QWidget* window)
+    {
+        if (m_activeEditWindow.data() == window)
+            m_activeEditWindow = nullptr;
+    }
+
     // The site of an editor's grid window; null for a window that is none.
     static CPropertyGridSite* From(QWidget* grid) { return dynamic_cast<CPropertyGridSite*>(grid); }
 
 private:
     uint32_t m_commitGuard = 0;
+    QPointer<QWidget> m_activeEditWindow;
 };
 
 // Commits with the guard set, as Enter and the list choices do.

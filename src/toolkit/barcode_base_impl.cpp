@@ -312,6 +312,20 @@ int DigitSumOfDouble(const std::string& number)
 
 const char* EanDigit(const char* const* set, char c) { return set[DigitOf(c)]; }
 
+// The UPC-A number (number system, ten digits) that six UPC-E digits stand for;
+// the last digit tells where the zeros were left out.
+std::string ExpandUpcE(char numberSystem, const std::string& d)
+{
+    std::string a(1, numberSystem);
+    switch (d[5]) {
+    case '0': case '1': case '2': a += d.substr(0, 2) + d[5] + "0000" + d.substr(2, 3); break;
+    case '3': a += d.substr(0, 3) + "00000" + d.substr(3, 2); break;
+    case '4': a += d.substr(0, 4) + "00000" + d[4]; break;
+    default: a += d.substr(0, 5) + "0000" + d[5]; break;
+    }
+    return a;
+}
+
 // Device coordinates in eighths of a pixel, kept where they cannot overflow.
 LONG Eighths(double value)
 {
@@ -435,8 +449,11 @@ std::string CBarcodeBaseImpl::Encode()
     }
 }
 
-std::string CBarcodeBaseImpl::EncodeCode25Interleaved() const
+std::string CBarcodeBaseImpl::EncodeCode25Interleaved()
 {
+    // Digits go in pairs: an odd count gets a leading zero rather than losing its last digit.
+    if (m_text.size() % 2 == 1)
+        m_text.insert(m_text.begin(), '0');
     std::string p = "5050";
     for (size_t k = 0; k + 1 < m_text.size(); k += 2) {
         const char* bars = kTwoOfFive[DigitOf(m_text[k])];
@@ -609,17 +626,20 @@ std::string CBarcodeBaseImpl::EncodeCode93Extended()
 
 std::string CBarcodeBaseImpl::EncodeMSI() const
 {
+    // Mod 10: the digits at every second place from the rightmost one form the
+    // number that is doubled.
     std::string p = "60";
-    std::string odd;
-    int evenSum = 0;
-    for (size_t k = 0; k < m_text.size(); ++k) {
+    std::string doubled;
+    int otherSum = 0;
+    const size_t n = m_text.size();
+    for (size_t k = 0; k < n; ++k) {
         p += kMSI[DigitOf(m_text[k])];
-        if (k % 2 == 1)
-            odd += m_text[k];
+        if ((n - 1 - k) % 2 == 0)
+            doubled += m_text[k];
         else
-            evenSum += DigitOf(m_text[k]);
+            otherSum += DigitOf(m_text[k]);
     }
-    const int s = DigitSumOfDouble(odd) + evenSum;
+    const int s = DigitSumOfDouble(doubled) + otherSum;
     p += kMSI[(10 - s % 10) % 10];
     return p + "515";
 }
@@ -704,11 +724,17 @@ std::string CBarcodeBaseImpl::EncodeUPCE(bool inverted)
 {
     // E0 takes its first six digits for the check digit: a text of six digits
     // is padded to six only, so that none of them is dropped.
+    // The check digit is that of the expanded UPC-A number, number system 0 for
+    // E0 and 1 for E1.
+    const auto withCheckDigit = [inverted](const std::string& six) {
+        const std::string upcA = AppendEanCheckDigit(ExpandUpcE(inverted ? '1' : '0', six));
+        return six + upcA.back();
+    };
     if (m_checkSum && !inverted)
-        m_text = AppendEanCheckDigit(PadTo(m_text, 6).substr(0, 6));
+        m_text = withCheckDigit(PadTo(m_text, 6).substr(0, 6));
     m_text = PadTo(m_text, 7);
     if (m_checkSum && inverted)
-        m_text = AppendEanCheckDigit(LastDigits(m_text, 6));
+        m_text = withCheckDigit(LastDigits(m_text, 6));
     m_text.resize(7);
     const char* parity = kUpcEParity[DigitOf(m_text[6])];
     std::string p = "505";

@@ -93,7 +93,7 @@ public:
     std::string m_text;
 
 private:
-    std::string EncodeCode25Interleaved() const;
+    std::string EncodeCode25Interleaved();
     std::string EncodeCode25Industrial() const;
     std::string EncodeCode25Matrix() const;
     std::string EncodeCode39() const;

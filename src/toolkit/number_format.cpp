@@ -136,8 +136,9 @@ void CNumberFormat::ParseSection(const QString& s, CNumberFormatSection* section
         while (head < n && !IsFormatChar(s[head]))
             ++head;
         section->prefix = s.left(head);
+        // A section of literal text only is all prefix, so it prints once.
         qsizetype tail = n;
-        while (tail > 0 && !IsFormatChar(s[tail - 1]))
+        while (tail > head && !IsFormatChar(s[tail - 1]))
             --tail;
         section->suffix = s.mid(tail);
     }

@@ -9,6 +9,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/posted_message.h"
 #include "property/property_catalog.h"
+#include "property/property_inspector.h"
 #include "toolkit/module_state.h"
 #include "toolkit/resource_strings.h"
 #include "model/sub_report_design.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include "workspace/band_container_wnd.h"
+#include "workspace/designer_inspector_site.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/layout_frame_wnd.h"
 
@@ -115,7 +117,8 @@ bool WriteExact(IStream* stream, const void* buffer, ULONG size)
 
 CKXDesigner::CKXDesigner()
     : m_controller(std::make_unique<CDesignController>(this)),
-      m_catalog(std::make_unique<KXProperty::CPropertyCatalog>())
+      m_inspectorSite(std::make_unique<CDesignerInspectorSite>(this)),
+      m_inspector(new KXProperty::CPropertyInspector(this, m_inspectorSite.get(), nullptr))
 {
     ++KXPlatform::ModuleLockCount();
     m_eventPoint = ComPtr<KXPlatform::CConnectionPoint>(
@@ -140,6 +143,7 @@ CKXDesigner::~CKXDesigner()
     if (m_eventPoint)
         m_eventPoint->Disconnect();
     m_controller.reset();
+    delete m_inspector.data();
     m_report.reset();
     m_rootCopy.Reset();
     m_engineReport.Reset();
@@ -450,7 +454,9 @@ HRESULT CKXDesigner::put_Options(ULONG options)
     constexpr ULONG kBandBits = kxdoShowDetailGridToolbar | kxdoShowDetailGridColumnRuler;
     constexpr ULONG kNarrowBits = kxdoShowInspectorObjectPicker | kBandBits | kxdoCanModifyDBSettings;
     // The inspector window is made again, with or without its picker, by the
-    // next re-layout; none exists in this build of the workspace.
+    // next re-layout.
+    if ((changed & kxdoShowInspectorObjectPicker) && m_inspector && m_inspector->IsWindow())
+        m_inspector->DestroyWindow();
     if (changed & ~kNarrowBits) {
         // Any other bit may show or hide whole windows: a full re-layout,
         // which takes the bands along when their bits changed too.
@@ -658,16 +664,33 @@ HRESULT CKXDesigner::SetPublishedValue(ULONG category, VARIANT_BOOL value)
 HRESULT CKXDesigner::EnableAllPublished() { return put_Published(0xFFFFFFFF); }
 HRESULT CKXDesigner::DisableAllPublished() { return put_Published(0); }
 
+KXProperty::CPropertyInspector* CKXDesigner::GetInspector() const { return m_inspector.data(); }
+
+KXProperty::CPropertyCatalog* CKXDesigner::GetPropertyCatalog() const
+{
+    return m_inspector ? m_inspector->GetCatalog() : nullptr;
+}
+
+void CKXDesigner::AddInspectorPickerItem(CDSObject* object)
+{
+    if (m_inspector)
+        m_inspector->AddObjectToList(object);
+}
+
 HRESULT CKXDesigner::ShowClassProperty(BSTR className, VARIANT_BOOL show)
 {
-    return m_catalog->ShowClassProperty(QString::fromUtf16(className ? className : u""), show != VARIANT_FALSE)
+    if (!GetPropertyCatalog())
+        return E_FAIL;
+    return GetPropertyCatalog()->ShowClassProperty(QString::fromUtf16(className ? className : u""), show != VARIANT_FALSE)
                ? S_OK
                : E_FAIL;
 }
 
 HRESULT CKXDesigner::ShowOneProperty(BSTR className, BSTR propertyName, VARIANT_BOOL show)
 {
-    return m_catalog->ShowOneProperty(QString::fromUtf16(className ? className : u""),
+    if (!GetPropertyCatalog())
+        return E_FAIL;
+    return GetPropertyCatalog()->ShowOneProperty(QString::fromUtf16(className ? className : u""),
                                       QString::fromUtf16(propertyName ? propertyName : u""), show != VARIANT_FALSE)
                ? S_OK
                : E_FAIL;
@@ -1132,6 +1155,9 @@ void CKXDesigner::OnCreate()
 
 void CKXDesigner::OnDestroy()
 {
+    if (m_inspector)
+        m_inspector->DestroyWindow();
+    DestroySideSplitter();
     if (m_explorer) {
         m_explorer->DestroyWindow();
         delete m_explorer.data();
@@ -1145,6 +1171,17 @@ void CKXDesigner::OnDestroy()
         delete m_mainSplitter.data();
     }
     m_previewReport.Reset();
+}
+
+QWidget* CKXDesigner::ControllerSite::GetClipboardTextTarget() const
+{
+    return m_designer->m_inspector ? m_designer->m_inspector->GetGrid().FocusedEditWindow() : nullptr;
+}
+
+void CKXDesigner::ControllerSite::EndPendingEdits()
+{
+    if (m_designer->m_inspector)
+        m_designer->m_inspector->EndEdit(true);
 }
 
 QWidget* CKXDesigner::ControllerSite::GetLayoutFrameWindow() const { return m_designer->m_layoutFrame.data(); }
@@ -1168,6 +1205,8 @@ CExplorerWnd* CKXDesigner::GetExplorer() const { return m_explorer.data(); }
 
 QWidget* CKXDesigner::GetMainSplitter() const { return m_mainSplitter.data(); }
 
+QWidget* CKXDesigner::GetSideSplitter() const { return m_sideSplitter.data(); }
+
 void CKXDesigner::RecalcLayout()
 {
     if (!m_window)
@@ -1186,8 +1225,19 @@ void CKXDesigner::RecalcLayout()
         m_explorer->DestroyWindow();
         delete m_explorer.data();
     }
+    const bool showInspector = (m_options & kxdoShowInspector) != 0 && m_inspector;
+    bool inspectorCreated = false;
+    if (m_inspector && !showInspector) {
+        m_inspector->DestroyWindow();
+    } else if (showInspector && !m_inspector->IsWindow()) {
+        m_inspector->SetOptions((m_options & kxdoShowInspectorObjectPicker) != 0, true, true);
+        m_inspector->Create(m_window, QRect());
+        inspectorCreated = true;
+    }
+    QWidget* explorer = m_explorer.data();
+    QWidget* inspector = showInspector ? m_inspector.data() : nullptr;
     const QRect area = m_window->rect();
-    if (m_explorer) {
+    if (explorer || inspector) {
         if (!m_mainSplitter) {
             m_mainSplitter = new KXReuse::CkxSplitterWindowT<1>();
             m_mainSplitter->Create(m_window, area);
@@ -1195,24 +1245,43 @@ void CKXDesigner::RecalcLayout()
             m_mainSplitter->setGeometry(area);
             m_mainSplitter->show();
         }
-        for (QWidget* pane : {static_cast<QWidget*>(m_layoutFrame.data()), static_cast<QWidget*>(m_explorer.data())}) {
-            if (pane->parentWidget() != m_mainSplitter) {
-                pane->setParent(m_mainSplitter);
+        QWidget* sidePane = explorer ? explorer : inspector;
+        if (explorer && inspector) {
+            if (!m_sideSplitter) {
+                m_sideSplitter = new KXReuse::CkxSplitterWindowT<0>();
+                m_sideSplitter->Create(m_mainSplitter, QRect());
+            }
+            sidePane = m_sideSplitter;
+        } else {
+            DestroySideSplitter();
+        }
+        QWidget* paneParent = m_sideSplitter ? static_cast<QWidget*>(m_sideSplitter.data()) : m_mainSplitter.data();
+        const auto reparent = [](QWidget* pane, QWidget* parent) {
+            if (pane && pane->parentWidget() != parent) {
+                pane->setParent(parent);
                 pane->show();
             }
-        }
+        };
+        reparent(m_layoutFrame, m_mainSplitter);
+        reparent(explorer, paneParent);
+        reparent(inspector, paneParent);
+        reparent(m_sideSplitter, m_mainSplitter);
         if (m_windowLayout == kxdwlLayoutAtLeft)
-            m_mainSplitter->SetSplitterPanes(m_layoutFrame, m_explorer);
+            m_mainSplitter->SetSplitterPanes(m_layoutFrame, sidePane);
         else
-            m_mainSplitter->SetSplitterPanes(m_explorer, m_layoutFrame);
-        // Only a new explorer fills itself; an old one keeps its expansion.
-        if (m_report && explorerCreated)
+            m_mainSplitter->SetSplitterPanes(sidePane, m_layoutFrame);
+        if (m_sideSplitter)
+            m_sideSplitter->SetSplitterPanes(explorer, inspector);
+        // Only a new explorer or inspector fills itself; an old explorer
+        // keeps its expansion.
+        if (m_report && (explorerCreated || inspectorCreated))
             m_controller->NotifyChanges(kChangeSelection, kChangeLayoutRebuilt);
     } else {
         if (m_layoutFrame->parentWidget() != m_window) {
             m_layoutFrame->setParent(m_window);
             m_layoutFrame->show();
         }
+        DestroySideSplitter();
         if (m_mainSplitter) {
             m_mainSplitter->DestroyWindow();
             delete m_mainSplitter.data();
@@ -1230,24 +1299,51 @@ void CKXDesigner::RecalcLayout()
         m_layoutFrame->hide();
         if (m_explorer)
             m_explorer->hide();
+        if (m_inspector && m_inspector->IsWindow())
+            m_inspector->hide();
+        if (m_sideSplitter)
+            m_sideSplitter->hide();
         if (m_mainSplitter)
             m_mainSplitter->hide();
     }
 }
 
+void CKXDesigner::DestroySideSplitter()
+{
+    if (!m_sideSplitter)
+        return;
+    // Its panes live on: the inspector is the designer's own object.
+    for (QWidget* pane : {static_cast<QWidget*>(m_inspector.data()), static_cast<QWidget*>(m_explorer.data())})
+        if (pane && pane->parentWidget() == m_sideSplitter) {
+            pane->hide();
+            pane->setParent(m_window);
+        }
+    m_sideSplitter->DestroyWindow();
+    delete m_sideSplitter.data();
+    m_sideSplitterPlaced = false;
+}
+
 void CKXDesigner::PlaceSplittersOnce()
 {
-    if (!m_window || !m_mainSplitter || m_mainSplitterPlaced)
+    if (!m_window || !m_mainSplitter)
         return;
     const int w = m_window->width();
     const int h = m_window->height();
     if (w < 51 || h < 51)
         return;
-    // The splitter may not have laid itself out yet.
-    m_mainSplitter->setGeometry(m_window->rect());
-    m_mainSplitter->SetSplitterRect();
-    m_mainSplitter->SetSplitterPos(m_windowLayout == kxdwlLayoutAtLeft ? w * 70 / 100 : w * 30 / 100);
-    m_mainSplitterPlaced = true;
+    if (!m_mainSplitterPlaced) {
+        // The splitter may not have laid itself out yet.
+        m_mainSplitter->setGeometry(m_window->rect());
+        m_mainSplitter->SetSplitterRect();
+        m_mainSplitter->SetSplitterPos(m_windowLayout == kxdwlLayoutAtLeft ? w * 70 / 100 : w * 30 / 100);
+        m_mainSplitterPlaced = true;
+    }
+    if (m_sideSplitter && !m_sideSplitterPlaced) {
+        m_mainSplitter->UpdateSplitterLayout();
+        m_sideSplitter->SetSplitterRect();
+        m_sideSplitter->SetSplitterPos(h * 35 / 100);
+        m_sideSplitterPlaced = true;
+    }
 }
 
 void CKXDesigner::OnSize()
@@ -1360,7 +1456,11 @@ void CKXDesigner::DropDesign()
     m_controller->ClearState();
     if (m_viewHost)
         m_viewHost->DestroyBandWindows();
-    m_pickerItems.clear();
+    // The inspector holds objects of the design that goes.
+    if (m_inspector) {
+        m_inspector->SetObjects({});
+        m_inspector->ClearObjectList();
+    }
     m_report.reset();
     ++m_designGeneration;
 }

@@ -36,8 +36,10 @@ class CDSObject;
 class CDSReport;
 class CLayoutFrameWnd;
 class CExplorerWnd;
+class CDesignerInspectorSite;
 namespace KXProperty {
 class CPropertyCatalog;
+class CPropertyInspector;
 }
 
 // The private message a sub-report posts to the control window: design it.
@@ -213,7 +215,10 @@ public:
     // The designer context of the design objects.
     CDSReport* GetReport() const override { return m_report.get(); }
     CDesignController* GetController() const { return m_controller.get(); }
-    KXProperty::CPropertyCatalog* GetPropertyCatalog() const override { return m_catalog.get(); }
+    // Built by the main inspector's grid with the designer; shared by every inspector.
+    KXProperty::CPropertyCatalog* GetPropertyCatalog() const override;
+    // Null only when the host destroyed the control window with it.
+    KXProperty::CPropertyInspector* GetInspector() const;
     bool AsNativeUI() const override { return m_asNativeUI != VARIANT_FALSE; }
     void SetAsNativeUI(bool native) { m_asNativeUI = native ? VARIANT_TRUE : VARIANT_FALSE; }
     bool OnlyLayout() const override { return m_onlyLayout != VARIANT_FALSE; }
@@ -238,9 +243,7 @@ public:
     QTreeWidget* ExplorerTree() const override { return m_explorerTree; }
     void SetExplorerTree(QTreeWidget* tree) { m_explorerTree = tree; }
     // The property inspector's object list.
-    void AddInspectorPickerItem(CDSObject* object) override { m_pickerItems.push_back(object); }
-    const std::vector<CDSObject*>& InspectorPickerItems() const { return m_pickerItems; }
-    void ClearInspectorPicker() { m_pickerItems.clear(); }
+    void AddInspectorPickerItem(CDSObject* object) override;
 
     // Attach, reload and post.
     KXEngine::IEngineReport* GetEngineReport() const override { return m_engineReport.Get(); }
@@ -272,14 +275,18 @@ public:
     // The layout frame's context menu event.
     void FireLayoutPanelContextMenu() { FireEvent(KXDesignerEventId::LayoutPanelContextMenu); }
     void FireExplorerContextMenu() { FireEvent(KXDesignerEventId::ExplorerContextMenu); }
+    void FireInspectorContextMenu() { FireEvent(KXDesignerEventId::InspectorContextMenu); }
     void RecalcLayout();
     // Places the child windows in the control's client area (window size).
     void OnSize();
     // The main splitter's bar goes to its first place once per layout.
     void PlaceSplittersOnce();
+    // The explorer above the inspector goes; both windows stay.
+    void DestroySideSplitter();
     // The object explorer while Options shows it; null otherwise.
     CExplorerWnd* GetExplorer() const;
     QWidget* GetMainSplitter() const;
+    QWidget* GetSideSplitter() const;
     void RefreshCommandState();
     void PreparePreviewReport();
 
@@ -307,8 +314,8 @@ private:
         bool IsSubReportStackEmpty() const override { return m_designer->m_subReportStack.empty(); }
         QWidget* GetLayoutFrameWindow() const override;
         QWidget* GetBandContainerWindow() const override;
-        QWidget* GetClipboardTextTarget() const override { return nullptr; }
-        void EndPendingEdits() override {}
+        QWidget* GetClipboardTextTarget() const override;
+        void EndPendingEdits() override;
 
     private:
         CKXDesigner* m_designer;
@@ -379,15 +386,17 @@ private:
     QPointer<CLayoutFrameWnd> m_layoutFrame;
     QPointer<CExplorerWnd> m_explorer;
     QPointer<KXReuse::CkxSplitterWindowT<1>> m_mainSplitter;
+    QPointer<KXReuse::CkxSplitterWindowT<0>> m_sideSplitter;
     ComPtr<KXPlatform::CConnectionPoint> m_eventPoint;
-    std::unique_ptr<KXProperty::CPropertyCatalog> m_catalog;
+    std::unique_ptr<CDesignerInspectorSite> m_inspectorSite;
+    // Owned; a window that the host destroys together with its parent takes it along.
+    QPointer<KXProperty::CPropertyInspector> m_inspector;
     // Counts the designs built, so that a message posted for an older design is dropped.
     uint32_t m_designGeneration = 0;
 
     IDesignViewHost* m_viewHost = nullptr;
     QTreeWidget* m_explorerTree = nullptr;
     HDC__* m_currentPaintDC = nullptr;
-    std::vector<CDSObject*> m_pickerItems;
     int m_rebuildCount = 0;
 };
 

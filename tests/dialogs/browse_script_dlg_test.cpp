@@ -17,7 +17,7 @@
 #include "model/selection_set.h"
 #include "model/text_box.h"
 #include "platform/win/template_dialog.h"
-#include "property/script_chart_commands.h"
+#include "property/property_commands.h"
 #include "property/string_property.h"
 #include "tests/support/test_environment.h"
 #include "workspace/design_controller.h"

@@ -134,7 +134,6 @@ protected:
     }
     void TearDown() override
     {
-        SetPictureBoxSources({});
         SetPictureBoxEditHooks({});
         SetRichTextBoxEditHooks({});
     }
@@ -838,35 +837,36 @@ TEST_F(GraphicControlsTest, PictureBoxDrawsItsOwnOrAnImageListPicture)
     EXPECT_TRUE(InkBox(PaintCell(), QRect(21, 21, 98, 48)).isEmpty());
 }
 
-TEST_F(GraphicControlsTest, PictureBoxDrawsABuiltInImageForANegativeIndex)
+TEST_F(GraphicControlsTest, PictureBoxDrawsTheEnginesBuiltInImageForANegativeIndex)
 {
-    static HBITMAP bitmap = nullptr;
-    static int askedIndex = 0;
-    QImage green(6, 6, QImage::Format_RGB32);
-    green.fill(qRgb(0, 192, 0));
-    bitmap = CreateBitmapFromImage(green);
-    PictureBoxSources sources;
-    sources.builtInImage = [](KXEngine::IEngineReport*, int index) -> HBITMAP__* {
-        askedIndex = index;
-        return bitmap;
-    };
-    SetPictureBoxSources(sources);
+    // The engine supplies the image; an index it has none for draws nothing.
+    KXEngine::IEngineReport* engine = designer->GetScratchReport();
+    ASSERT_NE(engine, nullptr);
     auto* box = Make<CDSPictureBox>(ControlType::PictureBox, RECT{20, 20, 120, 70});
     box->SetSizeMode(kPictureSizeModeStretch);
-    box->SetImageIndex(-4);
-    const QImage painted = PaintCell();
-    EXPECT_EQ(askedIndex, -4);
     const RECT r{20, 20, 120, 70};
-    const QImage expected = DrawDirect(
-        [&](KXReuse::CDCDevice&, HDC dc) {
-            KXReuse::DrawBitmapInRect(bitmap, kPictureAlignmentCenter, kPictureSizeModeStretch, dc, &r,
-                                      TranslateOleColor(box->BackColor()), box->BackStyle(), false);
-        },
-        &r, designer->DesignEdgeRgb());
-    EXPECT_EQ(Difference(painted, expected), "");
-    EXPECT_EQ(painted.pixel(70, 45), qRgb(0, 192, 0));
-    DeleteObject(ToGdiObj(bitmap));
-    bitmap = nullptr;
+    for (const long index : {-1L, -3L, -5L}) {
+        SCOPED_TRACE(index);
+        HBITMAP__* bitmap = nullptr;
+        ASSERT_EQ(engine->GetBuiltInImage(index, &bitmap), S_OK);
+        ASSERT_NE(bitmap, nullptr);
+        box->SetImageIndex(int16_t(index));
+        const QImage painted = PaintCell();
+        const QImage expected = DrawDirect(
+            [&](KXReuse::CDCDevice&, HDC dc) {
+                KXReuse::DrawBitmapInRect(bitmap, kPictureAlignmentCenter, kPictureSizeModeStretch, dc, &r,
+                                          TranslateOleColor(box->BackColor()), box->BackStyle(), false);
+            },
+            &r, designer->DesignEdgeRgb());
+        EXPECT_EQ(Difference(painted, expected), "");
+        EXPECT_FALSE(InkBox(painted, QRect(21, 21, 98, 48)).isEmpty());
+    }
+    HBITMAP__* none = reinterpret_cast<HBITMAP__*>(1);
+    EXPECT_EQ(engine->GetBuiltInImage(-6, &none), S_FALSE);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(engine->GetBuiltInImage(0, &none), S_FALSE);
+    box->SetImageIndex(-6);
+    EXPECT_TRUE(InkBox(PaintCell(), QRect(21, 21, 98, 48)).isEmpty());
 }
 
 TEST_F(GraphicControlsTest, RichTextBoxRendersItsTextInsideTheInsetRectangle)

@@ -131,7 +131,7 @@ TEST_F(PropertyEditorTest, EditEnterCommitsEscDiscardsFocusLossCommits)
 
     auto* edit = Open(property);
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(ActivePropertyEditWindow(), edit);
+    EXPECT_EQ(grid->ActiveEditWindow(), edit);
     QTest::keyClicks(edit, QStringLiteral("new"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(Store<CStringProperty>()[a].ToQString(), QStringLiteral("new"));
@@ -144,7 +144,7 @@ TEST_F(PropertyEditorTest, EditEnterCommitsEscDiscardsFocusLossCommits)
     QTest::keyClicks(edit, QStringLiteral("zz"));
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(property.GetEditorWindow(), nullptr);
-    EXPECT_EQ(ActivePropertyEditWindow(), nullptr);
+    EXPECT_EQ(grid->ActiveEditWindow(), nullptr);
     EXPECT_EQ(Store<CStringProperty>()[a].ToQString(), QStringLiteral("new"));
     EXPECT_EQ(undo->GetCount(), 1);
 
@@ -229,7 +229,7 @@ TEST_F(PropertyEditorTest, ButtonEditPaintsAndRunsItsButton)
     property.SetCustomFn([](CDSObject* object) { s_calls.push_back(object); });
     auto* edit = Open(property, 200, 20);
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(ActivePropertyEditWindow(), edit);
+    EXPECT_EQ(grid->ActiveEditWindow(), edit);
     EXPECT_TRUE(edit->isReadOnly());
     EXPECT_EQ(edit->text(), QString::fromUtf8("(厘米)"));
     CCustomPropertyEdit& editor = property.GetEditor();
@@ -295,7 +295,7 @@ TEST_F(PropertyEditorTest, ButtonEditPaintsAndRunsItsButton)
     edit->setFocus();
     QTest::keyClick(edit, Qt::Key_Escape);
     EXPECT_EQ(property.GetEditorWindow(), nullptr);
-    EXPECT_EQ(ActivePropertyEditWindow(), nullptr);
+    EXPECT_EQ(grid->ActiveEditWindow(), nullptr);
 
     // Focus lost otherwise ends the edit.
     edit = Open(property);
@@ -486,7 +486,7 @@ TEST_F(PropertyEditorTest, ListUpDownMoveWithoutCommitEnterCommitsEscCloses)
     property.LoadFromObjects(grid->objects);
     auto* combo = Open<CPropertyComboBox>(property);
     ASSERT_NE(combo, nullptr);
-    EXPECT_EQ(ActivePropertyEditWindow(), combo);
+    EXPECT_EQ(grid->ActiveEditWindow(), combo);
     EXPECT_EQ(combo->GetCurSel(), 0);
 
     const struct {
@@ -512,7 +512,7 @@ TEST_F(PropertyEditorTest, ListUpDownMoveWithoutCommitEnterCommitsEscCloses)
     QTest::keyClick(combo, Qt::Key_Escape);
     EXPECT_EQ(property.GetEditorWindow(), nullptr);
     EXPECT_FALSE(combo->IsWindow());
-    EXPECT_EQ(ActivePropertyEditWindow(), nullptr);
+    EXPECT_EQ(grid->ActiveEditWindow(), nullptr);
     EXPECT_EQ(Store<CBooleanProperty>()[a], 0);
     EXPECT_EQ(undo->GetCount(), 1);
 }
@@ -840,11 +840,12 @@ TEST_F(PropertyEditorTest, DestroyingTheGridWithAnOpenDropDownLeavesThePropertyW
         auto* combo = static_cast<CPropertyComboBox*>(other.Open(&property));
         ASSERT_NE(combo, nullptr);
         combo->DropDown();
-        EXPECT_EQ(ActivePropertyEditWindow(), combo);
+        EXPECT_EQ(other.ActiveEditWindow(), combo);
+        EXPECT_EQ(grid->ActiveEditWindow(), nullptr); // each grid has its own
     }
     EXPECT_FALSE(property.GetEditor().IsWindow());
     EXPECT_EQ(property.GetEditor().parent(), nullptr);
-    EXPECT_EQ(ActivePropertyEditWindow(), nullptr);
+    EXPECT_EQ(grid->ActiveEditWindow(), nullptr);
     property.CloseEditor();
 
     // The editor opens again in another grid.

@@ -3,6 +3,7 @@
 #include "../model/control_fixture.h"
 
 #include "editing/undo_manager.h"
+#include "property/base_properties.h"
 #include "property/boolean_property.h"
 #include "property/collection_property.h"
 #include "property/color_property.h"
@@ -212,7 +213,7 @@ TEST_F(TypedPropertyTest, CommitAppliesToEveryObjectInOneUndoGroup)
     property.CloseEditor();
 }
 
-TEST_F(TypedPropertyTest, SetterErrorPassesThroughAndClosesTheGroup)
+TEST_F(TypedPropertyTest, SetterErrorPassesThroughAndRollsTheGroupBack)
 {
     CIntegerProperty property;
     property.SetAccessors(&SetLimited, &Get<CIntegerProperty>);
@@ -231,21 +232,30 @@ TEST_F(TypedPropertyTest, SetterErrorPassesThroughAndClosesTheGroup)
     EXPECT_EQ(Store<CIntegerProperty>()[a], 1);
     EXPECT_TRUE(property.GetModifiedFlag());
 
-    // A limit that the second object fails: the first stays set and recorded.
+    property.CloseEditor();
+
+    // A value the second object refuses: the first object is restored and
+    // nothing is recorded, so that the objects never disagree after a refusal.
+    a->SetTag(QStringLiteral("old a"));
+    b->SetTag(QStringLiteral("old b"));
     static CDSObject* s_first = nullptr;
     s_first = a;
-    property.SetAccessors(
-        [](CPropertyBase* p, CDSObject* object, const int32_t* value) {
+    CStringProperty tag;
+    tag.SetAccessors(
+        [](CPropertyBase* p, CDSObject* object, const CComBSTR* value) {
             if (object != s_first)
                 throw KXReuse::CKXException(QStringLiteral("second"));
-            Set<CIntegerProperty>(p, object, value);
+            SetTagValue(p, object, value);
         },
-        &Get<CIntegerProperty>);
-    EXPECT_THROW(property.Commit(objects), KXReuse::CKXException);
-    EXPECT_EQ(Store<CIntegerProperty>()[a], 500);
+        &GetTagValue);
+    tag.LoadFromObjects(objects);
+    TypeInto(tag, QStringLiteral("new"));
+    EXPECT_THROW(tag.Commit(objects), KXReuse::CKXException);
+    EXPECT_EQ(a->GetTag(), QStringLiteral("old a"));
+    EXPECT_EQ(b->GetTag(), QStringLiteral("old b"));
     EXPECT_FALSE(undo->IsCollecting());
-    EXPECT_EQ(undo->GetCount(), 1);
-    property.CloseEditor();
+    EXPECT_EQ(undo->GetCount(), 0);
+    tag.CloseEditor();
 }
 
 TEST_F(TypedPropertyTest, MissingCallbacksAreTolerated)

@@ -123,8 +123,12 @@ TEST(BarcodeEncode, SymbologiesTable)
         {kCodePostNet, "12", false, "51" "A1A1A15151" "A1A151A151" "5", "12"},
         // Codabar between A and B; x is skipped.
         {kCodeCodabar, "1x-", false, "5061515" "0" "5050615" "0" "5051605" "0" "5151506", "1x-"},
-        // Interleaved 2 of 5: 1 (10001) in the bars, 2 (01001) in the spaces; a last odd digit is ignored.
-        {kCode25_Interleaved, " 1a23 ", false, "5050" "6051505061" "605", "123"},
+        // Interleaved 2 of 5: 1 (10001) in the bars, 2 (01001) in the spaces; an odd count gets a leading 0.
+        {kCode25_Interleaved, " 1a2 ", false, "5050" "6051505061" "605", "12"},
+        {kCode25_Interleaved, " 1a23 ", false, "5050" "5150606051" "5161505060" "605", "0123"},
+        // MSI of an odd length: 1, 3 and 5 from the rightmost are doubled: 135 x 2 = 270, 9 + 2 + 4 = 15, check 5.
+        {kCodeMSI, "12345", false,
+         "60" "51515160" "51516051" "51516060" "51605151" "51605160" "51605160" "515", "12345"},
         {kCode25_Industrial, "1", false, "606050" "6050505060" "605060", "1"},
         {kCode25_Matrix, "1", false, "705050" "60506" "0" "70505", "1"},
         // EAN-13 of 12 digits with the check digit 1; parity ABAABB by the first digit 4.
@@ -150,7 +154,7 @@ TEST(BarcodeEncode, SymbologiesTable)
          "505" + Odd('0') + Odd('3') + Odd('6') + Odd('0') + Odd('0') + Odd('0') + "05050" + Right('2')
              + Right('9') + Right('1') + Right('4') + Right('5') + Right('2') + "505",
          "036000291452"},
-        // UPC-E: 123456 gets 5; row 5 EooEEo, E even and o odd (inverted for E1).
+        // UPC-E: 123456 stands for UPC-A 0 12345 0000 6, check 5; row 5 EooEEo, E even and o odd.
         // Six digits keep all six before their check digit.
         {kCodeUPC_E0, "123456", true,
          "505" + Even('1') + Odd('2') + Odd('3') + Even('4') + Even('5') + Odd('6') + "050505", "1234565"},
@@ -159,8 +163,9 @@ TEST(BarcodeEncode, SymbologiesTable)
         // Without a check digit the seventh digit (2: EEooEo) chooses the parity.
         {kCodeUPC_E0, "12", false,
          "505" + Even('0') + Even('0') + Odd('0') + Odd('0') + Even('0') + Odd('1') + "050505", "0000012"},
+        // E1: UPC-A 1 12345 0000 6 has the check digit 2; row 2 EEooEo, inverted.
         {kCodeUPC_E1, "123456", true,
-         "505" + Odd('1') + Even('2') + Even('3') + Odd('4') + Odd('5') + Even('6') + "050505", "1234565"},
+         "505" + Odd('1') + Odd('2') + Even('3') + Even('4') + Odd('5') + Even('6') + "050505", "1234562"},
         // Five-digit supplement 52495: check 1, parity EoEoo.
         {kCodeUPC_Supp5, "52495", false,
          "506" + Even('5') + "05" + Odd('2') + "05" + Even('4') + "05" + Odd('9') + "05" + Odd('5'), "52495"},

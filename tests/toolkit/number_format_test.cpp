@@ -141,7 +141,10 @@ TEST_F(NumberFormatTest, FormatsTable)
         // Prefix and suffix; literal text between the digits is dropped.
         {u"<0.00>", 5, u"<5.00>"},
         {u"0 and 0", 5, u"05"},
-        {u"abc", 5, u"abc5abc"},
+        {u"abc", 5, u"abc5"},
+        {u"N/A", 0, u"N/A"},
+        {u"0;-0;零", 0, u"零"},
+        {u"0;-0;零", -2, u"-2"},
         // Percent.
         {u"0.0%", -0.1234, u"-12.3%"},
         {u"#,##0%", 123.456, u"12,346%"},

@@ -76,7 +76,9 @@ void CheckDrawing(const QImage& canvas, const QImage& picture, const RECT& rect,
 {
     const QRect dest(QPoint(e.dest.left, e.dest.top), QPoint(e.dest.right - 1, e.dest.bottom - 1));
     const QRect area(QPoint(rect.left, rect.top), QPoint(rect.right - 1, rect.bottom - 1));
-    const double fx = e.source.width() / dest.width(), fy = e.source.height() / dest.height();
+    // An empty destination has no picture pixels, so its scale does not matter.
+    const double fx = dest.width() > 0 ? e.source.width() / dest.width() : 0.0;
+    const double fy = dest.height() > 0 ? e.source.height() / dest.height() : 0.0;
     const double marginX = 1.0 + fx, marginY = 1.0 + fy;
     int checked = 0;
     for (int y = 0; y < canvas.height(); ++y) {

@@ -7,6 +7,7 @@
 #include "model/control.h"
 #include "model/field_box.h"
 #include "model/page_header.h"
+#include "model/picture_box.h"
 #include "model/report.h"
 #include "model/report_header.h"
 #include "model/section.h"
@@ -438,6 +439,29 @@ TEST_F(EndToEndTest, InsertsAFieldBoxByDraggingItsRectangle)
     EXPECT_EQ(cell->GetControlCount(), 2);
     EXPECT_EQ(cell->GetControl(0), title);
     EXPECT_EQ(cell->GetControl(1), field);
+}
+
+TEST_F(EndToEndTest, PictureBoxWithANegativeIndexShowsTheEnginesBuiltInImage)
+{
+    const RECT t = title->GetSectionRect();
+    const QPoint from(t.left + 4, t.bottom + 40);
+    ASSERT_EQ(designer->PrepareInsertControl(7), S_OK);
+    Drag(header, from, from + QPoint(64, 32));
+    ASSERT_EQ(cell->GetControlCount(), 3);
+    auto* box = dynamic_cast<CDSPictureBox*>(cell->GetControl(2));
+    ASSERT_NE(box, nullptr);
+    const QRect inside = InWindow(box).adjusted(2, 2, -2, -2);
+    const int grid = InkIn(Grab(), inside); // the design grid's dots
+    // A ticked box has more ink than an empty one; an index the engine lacks shows nothing.
+    std::vector<int> ink;
+    for (int16_t index : {-1, -2, -99}) {
+        box->SetImageIndex(index);
+        box->SetSizeMode(kPictureSizeModeStretch);
+        ink.push_back(InkIn(Grab(), inside));
+    }
+    EXPECT_GT(ink[0], ink[1]);
+    EXPECT_GT(ink[1], grid);
+    EXPECT_EQ(ink[2], grid);
 }
 
 TEST_F(EndToEndTest, ResizeStripDragGrowsTheBand)

@@ -233,8 +233,12 @@ TEST_F(ExplorerTest, ControlsAndLayoutOnlyModeDoNotDrag)
 
 TEST_F(ExplorerTest, HidingTheExplorerGivesTheLayoutTheWholeWindow)
 {
+    // With the inspector shown the layout keeps its splitter beside it.
     ASSERT_EQ(designer->put_ShowExplorer(VARIANT_FALSE), S_OK);
     EXPECT_EQ(impl->GetExplorer(), nullptr);
+    EXPECT_NE(impl->GetMainSplitter(), nullptr);
+    EXPECT_EQ(impl->GetSideSplitter(), nullptr);
+    ASSERT_EQ(designer->put_ShowInspector(VARIANT_FALSE), S_OK);
     EXPECT_EQ(impl->GetMainSplitter(), nullptr);
     CBandContainerWnd* container = dynamic_cast<CBandContainerWnd*>(
         impl->GetController()->GetSite()->GetBandContainerWindow());

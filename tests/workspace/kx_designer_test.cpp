@@ -816,39 +816,47 @@ TEST_F(SubReportTest, MessageForAnOlderDesignIsDropped)
     EXPECT_EQ(impl->GetRootCopy(), nullptr);
 }
 
+// The designer's own catalog, as its main inspector built it: Tag for every
+// object and Name for the named classes.
 TEST(DesignerCatalog, ShowClassAndOneProperty)
 {
     ComPtr<IKXDesigner> designer = CreateDesigner();
     KXProperty::CPropertyCatalog* catalog = Impl(designer.Get())->GetPropertyCatalog();
-    KXProperty::CPropertyEntry entry;
-    entry.classKey = TypeCode::Control;
-    entry.englishName = QStringLiteral("Left");
-    catalog->Append(entry);
-    entry.classKey = TypeCode::TextBox;
-    entry.englishName = QStringLiteral("Text");
-    catalog->Append(entry);
-    entry.classKey = TypeCode::Report;
-    entry.englishName = QStringLiteral("Title");
-    catalog->Append(entry);
-
-    CComBSTR fieldBox(u"FieldBox"), text(u"Text"), lower(u"text"), unknown(u"NoSuchClass"), report(u"Report");
-    EXPECT_EQ(designer->ShowClassProperty(unknown, VARIANT_FALSE), E_FAIL);
-    EXPECT_EQ(designer->ShowOneProperty(fieldBox, lower, VARIANT_FALSE), E_FAIL);
-    EXPECT_EQ(designer->ShowOneProperty(report, text, VARIANT_FALSE), E_FAIL);
-    ASSERT_EQ(designer->ShowOneProperty(fieldBox, text, VARIANT_FALSE), S_OK);
+    ASSERT_NE(catalog, nullptr);
     const auto& entries = catalog->Entries();
-    EXPECT_EQ(entries[1].hiddenCodes, (std::vector<ClassTypeCode>{TypeCode::FieldBox}));
-    EXPECT_TRUE(entries[0].hiddenCodes.empty());
+    const auto entryOf = [&](ClassTypeCode key, const char16_t* name) -> const KXProperty::CPropertyEntry* {
+        for (const auto& entry : entries)
+            if (entry.classKey == key && QString::fromUtf16(entry.property->GetEnglishName()) == QString::fromUtf16(name))
+                return &entry;
+        return nullptr;
+    };
+    const auto* tag = entryOf(TypeCode::Object, u"Tag");
+    const auto* controlName = entryOf(TypeCode::Control, u"Name");
+    const auto* parameterName = entryOf(TypeCode::Parameter, u"Name");
+    ASSERT_TRUE(tag && controlName && parameterName);
+
+    CComBSTR fieldBox(u"FieldBox"), name(u"Name"), lower(u"name"), unknown(u"NoSuchClass"), report(u"Report"),
+        tagKey(u"Tag"), textBox(u"TextBox");
+    EXPECT_EQ(designer->ShowClassProperty(unknown, VARIANT_FALSE), E_FAIL);
+    EXPECT_EQ(designer->ShowClassProperty(textBox, VARIANT_FALSE), E_FAIL);
+    EXPECT_EQ(designer->ShowOneProperty(fieldBox, lower, VARIANT_FALSE), E_FAIL);
+    EXPECT_EQ(designer->ShowOneProperty(report, name, VARIANT_FALSE), E_FAIL);
+    ASSERT_EQ(designer->ShowOneProperty(fieldBox, name, VARIANT_FALSE), S_OK);
+    EXPECT_EQ(controlName->hiddenCodes, (std::vector<ClassTypeCode>{TypeCode::FieldBox}));
+    EXPECT_TRUE(tag->hiddenCodes.empty());
 
     ASSERT_EQ(designer->ShowClassProperty(fieldBox, VARIANT_FALSE), S_OK);
-    EXPECT_EQ(entries[0].hiddenCodes, (std::vector<ClassTypeCode>{TypeCode::FieldBox}));
-    EXPECT_EQ(entries[1].hiddenCodes.size(), 1u); // not appended twice
-    EXPECT_TRUE(entries[2].hiddenCodes.empty());
-    EXPECT_FALSE(entries[0].IsShownFor(TypeCode::FieldBox));
-    EXPECT_TRUE(entries[0].IsShownFor(TypeCode::StaticBox));
+    EXPECT_EQ(tag->hiddenCodes, (std::vector<ClassTypeCode>{TypeCode::FieldBox}));
+    EXPECT_EQ(controlName->hiddenCodes.size(), 1u); // not appended twice
+    EXPECT_TRUE(parameterName->hiddenCodes.empty());
+    EXPECT_FALSE(tag->IsShownFor(TypeCode::FieldBox));
+    EXPECT_FALSE(tag->IsShownFor(TypeCode::TextBox)); // a hidden class derived from the selection's
+    EXPECT_TRUE(tag->IsShownFor(TypeCode::StaticBox));
     ASSERT_EQ(designer->ShowClassProperty(fieldBox, VARIANT_TRUE), S_OK);
-    EXPECT_TRUE(entries[0].hiddenCodes.empty());
-    EXPECT_TRUE(entries[1].hiddenCodes.empty());
+    EXPECT_TRUE(tag->hiddenCodes.empty());
+    EXPECT_TRUE(controlName->hiddenCodes.empty());
+    ASSERT_EQ(designer->ShowOneProperty(report, tagKey, VARIANT_FALSE), S_OK);
+    EXPECT_EQ(tag->hiddenCodes, (std::vector<ClassTypeCode>{TypeCode::Report}));
 }
 
 TEST_F(DesignerTest, DoActionInPreviewViewsDoesNothing)

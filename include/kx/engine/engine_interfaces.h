@@ -13,6 +13,9 @@
 #include "kx/com/picture.h"
 #include "kx/com/variant.h"
 
+// A device-dependent bitmap of the drawing layer.
+struct HBITMAP__;
+
 namespace KXEngine {
 
 struct IEngineCollection;
@@ -123,6 +126,9 @@ struct IEngineReport : IEngineObject {
     virtual HRESULT GetDetailGrid(IEngineObject** grid) = 0;
     // VARIANT_TRUE when the report's float control collection has controls.
     virtual HRESULT HasFloatControls(VARIANT_BOOL* has) = 0;
+    // The built-in image of a negative picture index, as a bitmap the engine
+    // keeps; null (S_FALSE) when the index names none.
+    virtual HRESULT GetBuiltInImage(LONG index, HBITMAP__** bitmap) = 0;
 
     // Empties the report: every property back to its default, children reset,
     // collections emptied.

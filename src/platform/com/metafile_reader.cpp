@@ -1,5 +1,7 @@
 #include "platform/com/metafile_reader.h"
 
+#include "platform/com/emf_record_bounds.h"
+
 #include <QFile>
 #include <QRect>
 #include <QSvgRenderer>
@@ -24,6 +26,7 @@ constexpr quint32 kEmfSignature = 0x464D4520u; // " EMF"
 constexpr quint32 kEmrHeader = 1;
 constexpr quint32 kEmrEof = 14;
 constexpr qsizetype kEmfHeaderMin = 88;
+constexpr qsizetype kEmfDescriptionFields = 60; // length and offset of the description
 constexpr qsizetype kPlaceableSize = 22;
 constexpr qsizetype kWmfHeaderSize = 18;
 constexpr quint16 kMetaEof = 0x0000;
@@ -179,11 +182,6 @@ std::optional<MetafileInfo> ParseEnhancedMetafile(const QByteArray& bytes)
     if (headerSize < kEmfHeaderMin || headerSize % 4 != 0 || headerSize > quint32(size) || total < headerSize ||
         total > quint32(size))
         return std::nullopt;
-    const quint32 descLength = ReadU32(bytes, 60);
-    const quint32 descOffset = ReadU32(bytes, 64);
-    if (descLength != 0 && (descOffset < kEmfHeaderMin || quint64(descOffset) + quint64(descLength) * 2 > headerSize))
-        return std::nullopt;
-
     // Every record must lie inside the data, and an end record must close them.
     qsizetype at = 0;
     qsizetype records = 0;
@@ -194,6 +192,9 @@ std::optional<MetafileInfo> ParseEnhancedMetafile(const QByteArray& bytes)
         if (recordSize < 8 || recordSize % 4 != 0 || recordSize > quint32(total - at) || ++records > kMaxRecords)
             return std::nullopt;
         if (records > 1 && type == kEmrHeader)
+            return std::nullopt;
+        // The converter follows the offsets and counts inside the records, the header's included.
+        if (!EmfRecordIsInside(reinterpret_cast<const uchar*>(bytes.constData()) + at, type, recordSize))
             return std::nullopt;
         at += recordSize;
         if (type == kEmrEof) {
@@ -315,6 +316,9 @@ QByteArray EnhancedMetafileToSvg(const QByteArray& bytes, const MetafileInfo& in
     if (info.type != PICTYPE_ENHMETAFILE || info.length <= 0 || info.length > bytes.size())
         return {};
     std::vector<char> data(bytes.constData(), bytes.constData() + info.length);
+    // The converter reads the description up to a terminating zero, beyond its
+    // stated length; it is never drawn, so the copy it sees has none.
+    std::memset(data.data() + kEmfDescriptionFields, 0, 8);
     generatorOptions options{};
     char nameSpace[] = "";
     options.nameSpace = nameSpace;

@@ -90,8 +90,12 @@ bool ParseFileFilter(const QString& filter, QList<FileFilterEntry>* entries)
     for (qsizetype i = 0; i < parts.size(); i += 2) {
         FileFilterEntry e;
         e.description = parts[i];
-        for (const QString& p : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            e.patterns.append(p.trimmed());
+        // Blank pieces are no patterns; a list of blanks only has none.
+        for (const QString& p : parts[i + 1].split(QLatin1Char(';'))) {
+            const QString pattern = p.trimmed();
+            if (!pattern.isEmpty())
+                e.patterns.append(pattern);
+        }
         if (e.description.isEmpty() || e.patterns.isEmpty())
             return false;
         out.append(e);

@@ -128,6 +128,25 @@ TEST(MetafileReader, EnhancedMetafileLoadsAndDraws)
         EXPECT_TRUE(IsColor(image, p.x(), p.y(), qRgb(255, 255, 255))) << p.x() << "," << p.y();
 }
 
+TEST(MetafileReader, AnUnterminatedDescriptionIsNotReadPastItsLength)
+{
+    // The description fills the rest of the header with no terminating zero; the
+    // converter would look for one in the records after it.
+    QByteArray emf = Emf(2000, 1000, 10, 10, 50, 30, 0x000000FF);
+    ASSERT_FALSE(emf.isEmpty());
+    const quint32 headerSize = qFromLittleEndian<quint32>(emf.constData() + 4);
+    const quint32 offset = 108;
+    ASSERT_GT(headerSize, offset);
+    for (quint32 k = offset; k < headerSize; ++k)
+        emf[k] = 'A';
+    qToLittleEndian<quint32>((headerSize - offset) / 2, emf.data() + 60);
+    qToLittleEndian<quint32>(offset, emf.data() + 64);
+    auto picture = LoadPictureFromBytes(emf);
+    ASSERT_TRUE(picture);
+    const QImage image = Draw(*picture, QSize(320, 160));
+    EXPECT_TRUE(IsColor(image, 150, 100, qRgb(255, 0, 0)));
+}
+
 TEST(MetafileReader, PlaceableWindowsMetafileLoadsAndDraws)
 {
     const QByteArray wmf = PlaceableWmf();
@@ -189,6 +208,10 @@ TEST(MetafileReader, BadMetafilesGiveNoPicture)
         {"emfHeaderSizeTooBig", patched(emf, 4, quint32(emf.size() + 4))},
         {"emfRecordOverruns", patched(emf, second + 4, 0x10000)},
         {"emfZeroRecord", patched(emf, second + 4, 0)},
+        // A description of length 0 whose offset is the end of the data.
+        {"emfDescriptionOffsetPastEnd", patched(patched(emf, 60, 0), 64, quint32(emf.size()))},
+        {"emfDescriptionOverruns", patched(emf, 60, 0x40000000)},
+        {"emfPaletteOverruns", patched(emf, emf.size() - 20 + 8, 1)},
         {"emfNoFrame", patched(patched(patched(patched(emf, 8, 0), 16, 0), 24, 0), 32, 0)},
         {"wmfTruncated", wmf.left(wmf.size() - 6)},
         {"wmfZeroInch", patched(wmf, 14, 0)},

@@ -228,6 +228,10 @@ TEST_F(Services, FileFiltersParseFromTheDoubleNulList)
     EXPECT_TRUE(ParseFileFilter(QString(), &entries));
     EXPECT_TRUE(entries.isEmpty());
     EXPECT_FALSE(ParseFileFilter(Nul("只有描述||"), &entries));
+    // Blank pieces are dropped, not kept as empty patterns; blanks only are no pattern.
+    ASSERT_TRUE(ParseFileFilter(Nul("图像| *.bmp ; ;*.jpg||"), &entries));
+    EXPECT_EQ(entries[0].patterns, (QStringList{QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}));
+    EXPECT_FALSE(ParseFileFilter(Nul("图像| ; ||"), &entries));
 }
 
 TEST_F(Services, ScriptedFileDialogsAnswerAndRecord)

@@ -1,0 +1,1 @@
+select :a:b, :1, 3:4, "quoted :q" /* :c; */ from t where d = :d

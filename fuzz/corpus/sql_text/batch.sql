@@ -1,0 +1,3 @@
+select 1; select 2;
+-- a comment; still a comment
+select 'a;b' from [weird;table] where x = :x;;  ;

@@ -1,0 +1,1 @@
+select * from orders where id = :id and name = ':notme' and total > :min

@@ -1,0 +1,1 @@
+select 'unterminated ; :p

@@ -1,0 +1,255 @@
+#include "property/property_commands.h"
+
+#include "model/band_cell.h"
+#include "model/column.h"
+#include "model/control.h"
+#include "model/detail_grid.h"
+#include "model/field.h"
+#include "model/parameter.h"
+#include "model/recordset.h"
+#include "model/report.h"
+#include "model/system_var_box.h"
+#include "property/property_combo_box.h"
+#include "property/property_dialog_runners.h"
+#include "property/property_grid_site.h"
+#include "toolkit/resource_strings.h"
+
+namespace KXDesign::KXProperty {
+
+namespace {
+
+// System variable 1: CurrentDateTime.
+constexpr int32_t kSystemVarDateTime = 1;
+// Parameter data types and field types that pick the format editor.
+constexpr int32_t kParameterInteger = 2;
+constexpr int32_t kParameterFloat = 3;
+constexpr int32_t kParameterBoolean = 4;
+constexpr int32_t kParameterDateTime = 5;
+constexpr int32_t kFieldBoolean = 5;
+constexpr int32_t kFieldDateTime = 6;
+
+CDSObject* First(const InspectedObjects& objects) { return objects.empty() ? nullptr : objects.front(); }
+
+// Runs a text runner on the held text: the result and the changed flag.
+QString RunTextEditor(const std::function<bool(QString*)>& run, QString* text, bool* changed)
+{
+    *changed = false;
+    QString edited = *text;
+    if (run && run(&edited)) {
+        *changed = true;
+        *text = edited;
+    }
+    return *text;
+}
+
+CDSDetailGrid* GridOf(CDSObject* object)
+{
+    CDSReport* report = object ? object->GetReport() : nullptr;
+    return report ? dynamic_cast<CDSDetailGrid*>(report->DetailGrid()) : nullptr;
+}
+
+CDSObject* FirstOfEditor(CPropertyComboBox* editor)
+{
+    return editor ? FirstInspectedObject(editor->GetSite()) : nullptr;
+}
+
+} // namespace
+
+QString EditTextCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
+{
+    return RunTextEditor(GetPropertyDialogRunners().editPlainText, text, changed);
+}
+
+QString EditScriptCommand(QString* text, CPropertyBase* property, const InspectedObjects& objects, bool* changed)
+{
+    const auto& run = GetPropertyDialogRunners().editEventScript;
+    CDSObject* first = First(objects);
+    // The row's English name is the event whose script it holds.
+    const WCHAR* name = property ? property->GetEnglishName() : nullptr;
+    const QString eventName = name ? QString::fromUtf16(name) : QString();
+    return RunTextEditor(run && first ? std::function<bool(QString*)>(
+                                            [&](QString* t) { return run(first, eventName, t); })
+                                      : std::function<bool(QString*)>(),
+                         text, changed);
+}
+
+QString EditMemoTextCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
+{
+    const auto& run = GetPropertyDialogRunners().editMemoText;
+    CDSObject* first = First(objects);
+    CDSObject* report = first ? first->GetReport() : nullptr;
+    return RunTextEditor(run ? std::function<bool(QString*)>([&](QString* t) { return run(report, t); })
+                             : std::function<bool(QString*)>(),
+                         text, changed);
+}
+
+QString EditNumericFormatCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
+{
+    return RunTextEditor(GetPropertyDialogRunners().editNumericFormat, text, changed);
+}
+
+QString EditSystemVarFormatCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
+{
+    const auto* box = dynamic_cast<const CDSSystemVarBox*>(First(objects));
+    const auto& runners = GetPropertyDialogRunners();
+    if (box && box->SystemVar() == kSystemVarDateTime)
+        return RunTextEditor(runners.editDateTimeFormat, text, changed);
+    return RunTextEditor(runners.editNumericFormat, text, changed);
+}
+
+QString EditParameterFormatCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
+{
+    const auto* parameter = dynamic_cast<const CDSParameter*>(First(objects));
+    const auto& runners = GetPropertyDialogRunners();
+    switch (parameter ? parameter->DataType() : 0) {
+    case kParameterDateTime: return RunTextEditor(runners.editDateTimeFormat, text, changed);
+    case kParameterInteger:
+    case kParameterFloat: return RunTextEditor(runners.editNumericFormat, text, changed);
+    case kParameterBoolean: return RunTextEditor(runners.editBooleanFormat, text, changed);
+    default:
+        *changed = false;
+        return QString();
+    }
+}
+
+QString EditFieldFormatCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
+{
+    const auto* field = dynamic_cast<const CDSField*>(First(objects));
+    const auto& runners = GetPropertyDialogRunners();
+    switch (field ? field->Type() : 0) {
+    case kFieldDateTime: return RunTextEditor(runners.editDateTimeFormat, text, changed);
+    case kFieldBoolean: return RunTextEditor(runners.editBooleanFormat, text, changed);
+    default: return RunTextEditor(runners.editNumericFormat, text, changed);
+    }
+}
+
+QString BrowseReportFileCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
+{
+    const auto& run = GetPropertyDialogRunners().promptOpenFileName;
+    return RunTextEditor(run ? std::function<bool(QString*)>([&](QString* path) {
+        return run(KXReuse::GetResString(kIdReportFileFilter), QStringLiteral("kxf"), path);
+    })
+                             : std::function<bool(QString*)>(),
+                         text, changed);
+}
+
+QString BrowseBackImageFileCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
+{
+    return RunTextEditor(GetPropertyDialogRunners().browsePictureFile, text, changed);
+}
+
+QString SetupDatabaseQueryCommand(QString*, CPropertyBase*, const InspectedObjects& objects, bool* changed)
+{
+    *changed = false;
+    const auto& run = GetPropertyDialogRunners().doDesignerAction;
+    if (run && First(objects))
+        run(First(objects), kActionSetupDBQuery);
+    return QString();
+}
+
+bool IsPropertyCommandAvailable(PropertyCommandFn command)
+{
+    const PropertyDialogRunners& r = GetPropertyDialogRunners();
+    if (command == &EditTextCommand)
+        return bool(r.editPlainText);
+    if (command == &EditScriptCommand)
+        return bool(r.editEventScript);
+    if (command == &EditMemoTextCommand)
+        return bool(r.editMemoText);
+    if (command == &EditNumericFormatCommand)
+        return bool(r.editNumericFormat);
+    if (command == &EditSystemVarFormatCommand)
+        return r.editNumericFormat && r.editDateTimeFormat;
+    if (command == &EditParameterFormatCommand || command == &EditFieldFormatCommand)
+        return r.editNumericFormat && r.editDateTimeFormat && r.editBooleanFormat;
+    if (command == &BrowseReportFileCommand)
+        return bool(r.promptOpenFileName);
+    if (command == &BrowseBackImageFileCommand)
+        return bool(r.browsePictureFile);
+    if (command == &SetupDatabaseQueryCommand)
+        return bool(r.doDesignerAction);
+    return command != nullptr;
+}
+
+void ListDataFieldNames(CPropertyComboBox* editor)
+{
+    CDSDetailGrid* grid = GridOf(FirstOfEditor(editor));
+    if (!grid || !grid->GetRecordset())
+        return;
+    for (const auto& field : grid->GetRecordset()->Fields())
+        editor->AddString(field->GetName());
+}
+
+void ListSummaryDataFieldNames(CPropertyComboBox* editor)
+{
+    if (!editor)
+        return;
+    editor->AddString(KXReuse::GetResString(kIdExpressionItem));
+    ListDataFieldNames(editor);
+}
+
+void ListColumnNames(CPropertyComboBox* editor)
+{
+    CDSDetailGrid* grid = GridOf(FirstOfEditor(editor));
+    if (!grid)
+        return;
+    for (const auto& column : grid->Columns())
+        editor->AddString(column->GetName());
+}
+
+void ListFlowToMemoBoxNames(CPropertyComboBox* editor)
+{
+    auto* first = dynamic_cast<CDSControl*>(FirstOfEditor(editor));
+    CDSBandCell* cell = first ? first->GetCell() : nullptr;
+    if (!cell)
+        return;
+    for (int i = 0; i < cell->GetControlCount(); ++i) {
+        CDSControl* control = cell->GetControl(i);
+        if (control && control != first && control->GetTypeId() == TypeCode::MemoBox)
+            editor->AddString(control->GetName());
+    }
+}
+
+void ListParameterNames(CPropertyComboBox* editor)
+{
+    CDSObject* first = FirstOfEditor(editor);
+    CDSReport* report = first ? first->GetReport() : nullptr;
+    if (!report)
+        return;
+    for (const auto& parameter : report->Parameters())
+        editor->AddString(parameter->GetName());
+}
+
+void ListRecordsetFieldObjects(CPropertyComboBox* editor, std::vector<CDSObject*>* objects)
+{
+    CDSDetailGrid* grid = GridOf(FirstOfEditor(editor));
+    if (!grid || !grid->GetRecordset() || !objects)
+        return;
+    for (const auto& field : grid->GetRecordset()->Fields())
+        objects->push_back(field.get());
+}
+
+void ListDetailGridColumnObjects(CPropertyComboBox* editor, std::vector<CDSObject*>* objects)
+{
+    CDSDetailGrid* grid = GridOf(FirstOfEditor(editor));
+    if (!grid || !objects)
+        return;
+    for (const auto& column : grid->Columns())
+        objects->push_back(column.get());
+}
+
+bool ChooseSummaryExpression(CPropertyComboBox*, int index, const CComBSTR& current, QString* text, bool* changed)
+{
+    if (index != 0)
+        return false;
+    *changed = false;
+    QString expression = current.ToQString();
+    const auto& run = GetPropertyDialogRunners().buildExpression;
+    if (run && run(&expression)) {
+        *text = expression;
+        *changed = true;
+    }
+    return true;
+}
+
+} // namespace KXDesign::KXProperty
