@@ -11,6 +11,7 @@
 #include "model/detail_grid.h"
 #include "model/field.h"
 #include "model/group.h"
+#include "model/group_header.h"
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/report_section.h"
@@ -182,6 +183,7 @@ TEST_F(BrowseScriptTest, BlocksFollowTheReportDataAndTheWalkingOrder)
     box->SetGetDisplayTextScript(QStringLiteral("g"));
     box->SetCustomDrawScript(QStringLiteral("c"));
     header->SetFormatScript(QStringLiteral("f"));
+    group->GetHeader()->SetFormatScript(QStringLiteral("h"));
     group->SetGroupEndScript(QStringLiteral("e"));
     field->SetGetDisplayTextScript(QStringLiteral("d"));
     recordset->SetScript(CDSRecordset::FetchRecordScript, QStringLiteral("r"));
@@ -195,6 +197,8 @@ TEST_F(BrowseScriptTest, BlocksFollowTheReportDataAndTheWalkingOrder)
         comment(recordset, "FetchRecordScript", "取记录脚本"),
         comment(field, "GetDisplayTextScript", "取显示文字脚本"),
         comment(group, "GroupEndScript", "分组结束脚本"),
+        // The walk passes a group's header and footer after the group.
+        comment(group->GetHeader(), "FormatScript", "格式化脚本"),
         comment(header, "FormatScript", "格式化脚本"),
         comment(box, "CustomDrawScript", "自绘脚本"),
         comment(box, "GetDisplayTextScript", "取显示文字脚本"),
@@ -203,8 +207,8 @@ TEST_F(BrowseScriptTest, BlocksFollowTheReportDataAndTheWalkingOrder)
     Browse([&](CBrowseScriptDlg& dialog) {
         EXPECT_EQ(ComboItems(dialog), expected);
         const std::vector<ScriptBlock>& blocks = dialog.GetBlocks();
-        ASSERT_EQ(blocks.size(), 8u);
-        const CDSObject* objects[] = {report, recordset, field, group, header, box, box, line};
+        ASSERT_EQ(blocks.size(), 9u);
+        const CDSObject* objects[] = {report, recordset, field, group, group->GetHeader(), header, box, box, line};
         for (size_t i = 0; i < blocks.size(); ++i) {
             EXPECT_EQ(blocks[i].object, objects[i]) << i;
             if (i > 0) {
