@@ -14,6 +14,8 @@
 #include "property/property_grid_site.h"
 #include "toolkit/resource_strings.h"
 
+#include <functional>
+
 namespace KXDesign::KXProperty {
 
 namespace {
@@ -30,16 +32,31 @@ constexpr int32_t kFieldDateTime = 6;
 
 CDSObject* First(const InspectedObjects& objects) { return objects.empty() ? nullptr : objects.front(); }
 
-// Runs a text runner on the held text: the result and the changed flag.
-QString RunTextEditor(const std::function<bool(QString*)>& run, QString* text, bool* changed)
+using TextRunner = std::function<QString(const QString& text, bool* changed)>;
+
+// Runs a text dialog on the held text: on a change the text is replaced and returned.
+QString RunTextDialog(const TextRunner& runner, QString* text, bool* changed)
 {
-    *changed = false;
+    bool edited = false;
+    QString result;
+    if (runner)
+        result = runner(*text, &edited);
+    *changed = edited;
+    if (!edited)
+        return {};
+    *text = result;
+    return result;
+}
+
+// Runs a runner that edits the text in place and answers whether it changed it.
+QString RunInPlace(const std::function<bool(QString*)>& run, QString* text, bool* changed)
+{
     QString edited = *text;
-    if (run && run(&edited)) {
-        *changed = true;
-        *text = edited;
-    }
-    return *text;
+    *changed = run && run(&edited);
+    if (!*changed)
+        return {};
+    *text = edited;
+    return edited;
 }
 
 CDSDetailGrid* GridOf(CDSObject* object)
@@ -57,7 +74,7 @@ CDSObject* FirstOfEditor(CPropertyComboBox* editor)
 
 QString EditTextCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
 {
-    return RunTextEditor(GetPropertyDialogRunners().editPlainText, text, changed);
+    return RunTextDialog(GetPropertyDialogRunners().editPlainText, text, changed);
 }
 
 QString EditScriptCommand(QString* text, CPropertyBase* property, const InspectedObjects& objects, bool* changed)
@@ -67,25 +84,27 @@ QString EditScriptCommand(QString* text, CPropertyBase* property, const Inspecte
     // The row's English name is the event whose script it holds.
     const WCHAR* name = property ? property->GetEnglishName() : nullptr;
     const QString eventName = name ? QString::fromUtf16(name) : QString();
-    return RunTextEditor(run && first ? std::function<bool(QString*)>(
-                                            [&](QString* t) { return run(first, eventName, t); })
-                                      : std::function<bool(QString*)>(),
-                         text, changed);
+    return RunInPlace(run && first ? std::function<bool(QString*)>(
+                                         [&](QString* t) { return run(first, eventName, t); })
+                                   : std::function<bool(QString*)>(),
+                      text, changed);
 }
 
 QString EditMemoTextCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
 {
-    const auto& run = GetPropertyDialogRunners().editMemoText;
+    const auto& memo = GetPropertyDialogRunners().editMemoText;
     CDSObject* first = First(objects);
-    CDSObject* report = first ? first->GetReport() : nullptr;
-    return RunTextEditor(run ? std::function<bool(QString*)>([&](QString* t) { return run(report, t); })
-                             : std::function<bool(QString*)>(),
-                         text, changed);
+    TextRunner runner;
+    if (memo)
+        runner = [&memo, report = first ? first->GetReport() : nullptr](const QString& held, bool* edited) {
+            return memo(report, held, edited);
+        };
+    return RunTextDialog(runner, text, changed);
 }
 
 QString EditNumericFormatCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
 {
-    return RunTextEditor(GetPropertyDialogRunners().editNumericFormat, text, changed);
+    return RunTextDialog(GetPropertyDialogRunners().editNumericFormat, text, changed);
 }
 
 QString EditSystemVarFormatCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
@@ -93,8 +112,8 @@ QString EditSystemVarFormatCommand(QString* text, CPropertyBase*, const Inspecte
     const auto* box = dynamic_cast<const CDSSystemVarBox*>(First(objects));
     const auto& runners = GetPropertyDialogRunners();
     if (box && box->SystemVar() == kSystemVarDateTime)
-        return RunTextEditor(runners.editDateTimeFormat, text, changed);
-    return RunTextEditor(runners.editNumericFormat, text, changed);
+        return RunTextDialog(runners.editDateTimeFormat, text, changed);
+    return RunTextDialog(runners.editNumericFormat, text, changed);
 }
 
 QString EditParameterFormatCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
@@ -102,10 +121,10 @@ QString EditParameterFormatCommand(QString* text, CPropertyBase*, const Inspecte
     const auto* parameter = dynamic_cast<const CDSParameter*>(First(objects));
     const auto& runners = GetPropertyDialogRunners();
     switch (parameter ? parameter->DataType() : 0) {
-    case kParameterDateTime: return RunTextEditor(runners.editDateTimeFormat, text, changed);
+    case kParameterDateTime: return RunTextDialog(runners.editDateTimeFormat, text, changed);
     case kParameterInteger:
-    case kParameterFloat: return RunTextEditor(runners.editNumericFormat, text, changed);
-    case kParameterBoolean: return RunTextEditor(runners.editBooleanFormat, text, changed);
+    case kParameterFloat: return RunTextDialog(runners.editNumericFormat, text, changed);
+    case kParameterBoolean: return RunTextDialog(runners.editBooleanFormat, text, changed);
     default:
         *changed = false;
         return QString();
@@ -117,25 +136,25 @@ QString EditFieldFormatCommand(QString* text, CPropertyBase*, const InspectedObj
     const auto* field = dynamic_cast<const CDSField*>(First(objects));
     const auto& runners = GetPropertyDialogRunners();
     switch (field ? field->Type() : 0) {
-    case kFieldDateTime: return RunTextEditor(runners.editDateTimeFormat, text, changed);
-    case kFieldBoolean: return RunTextEditor(runners.editBooleanFormat, text, changed);
-    default: return RunTextEditor(runners.editNumericFormat, text, changed);
+    case kFieldDateTime: return RunTextDialog(runners.editDateTimeFormat, text, changed);
+    case kFieldBoolean: return RunTextDialog(runners.editBooleanFormat, text, changed);
+    default: return RunTextDialog(runners.editNumericFormat, text, changed);
     }
 }
 
 QString BrowseReportFileCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
 {
     const auto& run = GetPropertyDialogRunners().promptOpenFileName;
-    return RunTextEditor(run ? std::function<bool(QString*)>([&](QString* path) {
+    return RunInPlace(run ? std::function<bool(QString*)>([&](QString* path) {
         return run(KXReuse::GetResString(kIdReportFileFilter), QStringLiteral("kxf"), path);
     })
-                             : std::function<bool(QString*)>(),
-                         text, changed);
+                          : std::function<bool(QString*)>(),
+                      text, changed);
 }
 
 QString BrowseBackImageFileCommand(QString* text, CPropertyBase*, const InspectedObjects&, bool* changed)
 {
-    return RunTextEditor(GetPropertyDialogRunners().browsePictureFile, text, changed);
+    return RunInPlace(GetPropertyDialogRunners().browsePictureFile, text, changed);
 }
 
 QString SetupDatabaseQueryCommand(QString*, CPropertyBase*, const InspectedObjects& objects, bool* changed)
@@ -238,14 +257,16 @@ void ListDetailGridColumnObjects(CPropertyComboBox* editor, std::vector<CDSObjec
         objects->push_back(column.get());
 }
 
-bool ChooseSummaryExpression(CPropertyComboBox*, int index, const CComBSTR& current, QString* text, bool* changed)
+bool ChooseSummaryExpression(CPropertyComboBox* editor, int index, const CComBSTR& current, QString* text,
+                             bool* changed)
 {
     if (index != 0)
         return false;
     *changed = false;
+    const auto& build = GetPropertyDialogRunners().buildExpression;
+    CDSObject* first = FirstOfEditor(editor);
     QString expression = current.ToQString();
-    const auto& run = GetPropertyDialogRunners().buildExpression;
-    if (run && run(&expression)) {
+    if (build && build(first ? first->GetReport() : nullptr, true, &expression)) {
         *text = expression;
         *changed = true;
     }

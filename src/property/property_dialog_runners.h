@@ -36,16 +36,21 @@ struct PropertyDialogRunners {
     // The collection editor for the property and its owner object.
     std::function<void(CCollectionProperty* property, CDSObject* owner)> openCollectionEditor;
 
-    // Text editors: true when OK changed the text.
-    std::function<bool(QString* text)> editPlainText;
-    // The script of the object's event, named by the property's English name.
+    // The text dialogs over text: changed only when OK was pressed after an
+    // edit; the new text is returned then. The memo text dialog takes its
+    // field choices from report.
+    std::function<QString(const QString& text, bool* changed)> editPlainText;
+    std::function<QString(CDSReport* report, const QString& text, bool* changed)> editMemoText;
+    // The event script editor for the script of the object's event, named by
+    // the property's English name; true when OK changed it.
     std::function<bool(CDSObject* object, const QString& eventName, QString* script)> editEventScript;
-    std::function<bool(CDSObject* report, QString* text)> editMemoText;
-    std::function<bool(QString* format)> editNumericFormat;
-    std::function<bool(QString* format)> editDateTimeFormat;
-    std::function<bool(QString* format)> editBooleanFormat;
-    // The expression builder over the text; true on OK.
-    std::function<bool(QString* expression)> buildExpression;
+    // The format dialogs over a format text: changed when OK was pressed.
+    std::function<QString(const QString& text, bool* changed)> editNumericFormat;
+    std::function<QString(const QString& text, bool* changed)> editDateTimeFormat;
+    std::function<QString(const QString& text, bool* changed)> editBooleanFormat;
+    // The expression builder over text, its format part disabled when
+    // expressionOnly; true on OK, text then holding the dialog's text.
+    std::function<bool(CDSReport* report, bool expressionOnly, QString* text)> buildExpression;
     // The centred open-file dialog; true when a path was chosen.
     std::function<bool(const QString& filter, const QString& extension, QString* path)> promptOpenFileName;
     std::function<bool(QString* path)> browsePictureFile;

@@ -67,6 +67,11 @@ public:
     const CNumberFormatSection& PositiveSection() const { return m_positive; }
     const CNumberFormatSection& NegativeSection() const { return m_negative; }
     const CNumberFormatSection& ZeroSection() const { return m_zero; }
+    // The number format dialog edits the compiled state directly.
+    CNumberFormatSection& PositiveSection() { return m_positive; }
+    CNumberFormatSection& ZeroSection() { return m_zero; }
+    void SetMoneyTextMode(BOOL on) { m_moneyText = on; }
+    void SetHasZeroSection(BOOL on) { m_hasZero = on; }
 
     static void ParseSection(const QString& text, CNumberFormatSection* section);
     static QString BuildSectionText(const CNumberFormatSection& section);

@@ -3,6 +3,9 @@
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
+#include "workspace/design_controller.h"
+
+#include "dialogs/dialog_runners.h"
 #include "dialogs/script_chart_dialogs.h"
 #include "editing/editing_action.h"
 #include "editing/format_actions.h"
@@ -10,6 +13,7 @@
 #include "editing/structure_actions.h"
 #include "model/column.h"
 #include "model/control.h"
+#include "model/text_box.h"
 
 #include "platform/com/class_factory_impl.h"
 #include "platform/com/class_registry.h"
@@ -102,6 +106,31 @@ void RegisterEditingAction(long action, KXUndoRedo::EditingAction work)
     CDesignController::RegisterAction(action, std::move(binding));
 }
 
+// After a text dialog the keyboard goes back to the layout view.
+void FocusLayoutView(CDSTextBox* box)
+{
+    auto* designer = box ? dynamic_cast<CKXDesigner*>(box->GetController()) : nullptr;
+    CDesignController* controller = designer ? designer->GetController() : nullptr;
+    IDesignControllerSite* site = controller ? controller->GetSite() : nullptr;
+    if (!site)
+        return;
+    QWidget* view = site->GetBandContainerWindow();
+    if (!view)
+        view = site->GetLayoutFrameWindow();
+    if (view)
+        view->setFocus(Qt::OtherFocusReason);
+}
+
+// The text dialogs behind the text boxes' edit action and the property
+// editors' "..." buttons.
+void InstallEditHooks()
+{
+    InstallDialogRunners();
+    TextBoxEditHooks hooks = GetTextBoxEditHooks();
+    hooks.focusLayoutView = &FocusLayoutView;
+    SetTextBoxEditHooks(hooks);
+}
+
 const bool g_registered = [] {
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerPropsRegistration(),
@@ -111,6 +140,7 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
+    InstallEditHooks();
     InstallScriptAndChartDialogs();
     qAddPreRoutine(LoadModuleState);
     return true;

@@ -249,13 +249,14 @@ TEST(PropertyCommands, AvailableOnlyWithTheirDialogs)
     EXPECT_FALSE(IsPropertyCommandAvailable(&EditTextCommand));
     QString text = QStringLiteral("held");
     bool changed = true;
-    EXPECT_EQ(EditTextCommand(&text, nullptr, {}, &changed), QStringLiteral("held"));
+    EditTextCommand(&text, nullptr, {}, &changed);
+    EXPECT_EQ(text, QStringLiteral("held"));
     EXPECT_FALSE(changed);
 
     // A scripted editor: the text comes back changed.
-    runners.editPlainText = [](QString* edited) {
-        *edited += QStringLiteral(" and more");
-        return true;
+    runners.editPlainText = [](const QString& held, bool* edited) {
+        *edited = true;
+        return held + QStringLiteral(" and more");
     };
     EXPECT_TRUE(IsPropertyCommandAvailable(&EditTextCommand));
     EXPECT_EQ(EditTextCommand(&text, nullptr, {}, &changed), QStringLiteral("held and more"));

@@ -5,6 +5,11 @@
 #include "property_test_grid.h"
 
 #include "editing/undo_manager.h"
+#include "model/detail_grid.h"
+#include "model/field.h"
+#include "model/parameter.h"
+#include "model/recordset.h"
+#include "model/system_var_box.h"
 #include "property/boolean_property.h"
 #include "property/collection_property.h"
 #include "property/color_property.h"
@@ -14,16 +19,19 @@
 #include "property/named_colors.h"
 #include "property/number_property.h"
 #include "property/picture_property.h"
+#include "property/property_commands.h"
 #include "property/property_dialog_runners.h"
 #include "property/string_property.h"
 #include "property/vocabularies.h"
 #include "platform/com/ole_picture.h"
 #include "platform/win/common_dialogs.h"
+#include "platform/win/template_dialog.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/resource_strings.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <map>
@@ -88,10 +96,12 @@ protected:
         QApplication::setActiveWindow(host.get());
         undo = designer->GetController()->GetUndoManager();
         undo->Clear();
+        savedRunners = GetPropertyDialogRunners();
     }
     void TearDown() override
     {
-        GetPropertyDialogRunners() = PropertyDialogRunners{};
+        // The module's own runners come back for the next test.
+        GetPropertyDialogRunners() = savedRunners;
         host.reset();
         KXTest::ResetScriptableServices();
         ControlFixture::TearDown();
@@ -110,6 +120,7 @@ protected:
         return static_cast<W*>(window);
     }
 
+    PropertyDialogRunners savedRunners;
     CDSControl* a = nullptr;
     CDSControl* b = nullptr;
     std::unique_ptr<QWidget> host;
@@ -694,12 +705,6 @@ TEST_F(PropertyEditorTest, MultiObjectListSkipsItsCommandItemAndRunsTheSelection
     a->SetNewObjectName(QStringLiteral("Zeta"));
     b->SetNewObjectName(QStringLiteral("Eta"));
     static std::vector<CDSObject*> s_offer;
-    static std::vector<CDSObject*> s_candidates;
-    static QString s_list;
-    static bool s_ok = true;
-    s_ok = true;
-    s_candidates.clear();
-    s_list.clear();
     s_offer = {a, b};
     CMultiObjRelProperty property;
     Bind(property);
@@ -725,18 +730,32 @@ TEST_F(PropertyEditorTest, MultiObjectListSkipsItsCommandItemAndRunsTheSelection
     }
     EXPECT_EQ(undo->GetCount(), 0);
 
-    GetPropertyDialogRunners().selectMultipleObjects = [](const std::vector<CDSObject*>& candidates, QString* list) {
-        s_candidates = candidates;
-        s_list = *list;
-        if (s_ok)
-            *list = QStringLiteral("Zeta;Eta");
-        return s_ok;
+    // The multi-object selection dialog opens on the provided objects and the
+    // held list: Zeta is added and moved before Eta.
+    const auto names = [](KXPlatform::CTemplateDialog& d, int id) {
+        QStringList texts;
+        for (int i = 0; i < KXPlatform::ListBox_GetCount(d.GetDlgItem(id)); ++i)
+            texts.append(KXPlatform::ListBox_GetText(d.GetDlgItem(id), i));
+        return texts;
     };
+    const auto clickRow = [](KXPlatform::CTemplateDialog& d, int id, int row) {
+        auto* box = d.Item<QListWidget>(id);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(row)).center());
+    };
+    KXTest::Dialogs().ScriptTemplate(392, [&](QDialog& dialog) {
+        auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+        EXPECT_EQ(names(d, 209), QStringList{QStringLiteral("Zeta")});
+        EXPECT_EQ(names(d, 250), QStringList{QStringLiteral("Eta")});
+        clickRow(d, 209, 0);
+        d.ClickDlgButton(210);
+        clickRow(d, 250, 1);
+        d.ClickDlgButton(205);
+        return KXPlatform::IDOK;
+    });
     auto* list = combo->GetListBox();
     combo->DropDown();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    EXPECT_EQ(s_candidates, s_offer);
-    EXPECT_EQ(s_list, QStringLiteral("Eta"));
+    EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u);
     EXPECT_EQ(Store<CMultiObjRelProperty>()[a].ToQString(), QStringLiteral("Zeta;Eta"));
     EXPECT_EQ(Store<CMultiObjRelProperty>()[b].ToQString(), QStringLiteral("Zeta;Eta"));
     EXPECT_EQ(combo->text(), QStringLiteral("Zeta;Eta"));
@@ -746,10 +765,15 @@ TEST_F(PropertyEditorTest, MultiObjectListSkipsItsCommandItemAndRunsTheSelection
     EXPECT_EQ(property.GetEditorWindow(), combo);
 
     // Cancelled: the old value stays, also after a later commit.
-    s_ok = false;
+    KXTest::Dialogs().ScriptTemplate(392, [&](QDialog& dialog) {
+        auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+        EXPECT_EQ(names(d, 250), (QStringList{QStringLiteral("Zeta"), QStringLiteral("Eta")}));
+        d.ClickDlgButton(206);
+        return KXPlatform::IDCANCEL;
+    });
     combo->DropDown();
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    EXPECT_EQ(s_list, QStringLiteral("Zeta;Eta"));
+    EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u);
     EXPECT_EQ(combo->text(), QStringLiteral("Zeta;Eta"));
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(Store<CMultiObjRelProperty>()[a].ToQString(), QStringLiteral("Zeta;Eta"));
@@ -762,7 +786,6 @@ TEST_F(PropertyEditorTest, MultiObjectListSkipsItsCommandItemAndRunsTheSelection
     EXPECT_EQ(Store<CMultiObjRelProperty>()[a].ToQString(), QStringLiteral("Zeta"));
     EXPECT_EQ(undo->GetCount(), 2);
     property.CloseEditor();
-    s_ok = true;
 }
 
 TEST_F(PropertyEditorTest, ListStringExAsksItsChoiceCallbackFirst)
@@ -855,3 +878,175 @@ TEST_F(PropertyEditorTest, DestroyingTheGridWithAnOpenDropDownLeavesThePropertyW
     EXPECT_EQ(combo->GetCount(), 6);
     property.CloseEditor();
 }
+
+namespace {
+
+// Types text into the dialog item, replacing what it holds.
+void TypeIntoItem(KXPlatform::CTemplateDialog& d, int id, const QString& text)
+{
+    QWidget* edit = d.GetDlgItem(id);
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+void ClickRow(KXPlatform::CTemplateDialog& d, int id, int row)
+{
+    auto* box = d.Item<QListWidget>(id);
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->visualItemRect(box->item(row)).center());
+}
+
+TEST_F(PropertyEditorTest, CommandButtonsOpenTheTextAndFormatDialogs)
+{
+    const struct {
+        PropertyCommandFn command;
+        int dialog;
+        std::function<void(KXPlatform::CTemplateDialog&)> work;
+        const char* result;
+    } cases[] = {
+        {&EditTextCommand, 384, [](KXPlatform::CTemplateDialog& d) { TypeIntoItem(d, 214, QStringLiteral("Title")); },
+         "Title"},
+        {&EditMemoTextCommand, 385,
+         [](KXPlatform::CTemplateDialog& d) { TypeIntoItem(d, 214, QStringLiteral("[#Qty#] pcs")); }, "[#Qty#] pcs"},
+        {&EditNumericFormatCommand, 109, [](KXPlatform::CTemplateDialog& d) { ClickRow(d, 229, 3); }, "#,##0.00"},
+    };
+    for (const auto& c : cases) {
+        CCommandStringProperty property;
+        Bind(property);
+        property.SetCommandFn(c.command);
+        Store<CCommandStringProperty>()[a] = CComBSTR(u"0.0");
+        Store<CCommandStringProperty>()[b] = CComBSTR(u"0.0");
+        property.LoadFromObjects(grid->objects);
+        auto* edit = Open(property);
+        const int records = undo->GetCount();
+
+        // Cancel: nothing is applied.
+        KXTest::Dialogs().ScriptTemplate(c.dialog, [&](QDialog& dialog) {
+            auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+            c.work(d);
+            return KXPlatform::IDCANCEL;
+        });
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(190, 10));
+        EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u) << c.dialog;
+        EXPECT_EQ(Store<CCommandStringProperty>()[a].ToQString(), QStringLiteral("0.0")) << c.dialog;
+        EXPECT_EQ(undo->GetCount(), records);
+
+        // OK: the dialog's text goes to every inspected object, undone in one step.
+        KXTest::Dialogs().ScriptTemplate(c.dialog, [&](QDialog& dialog) {
+            auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+            c.work(d);
+            return KXPlatform::IDOK;
+        });
+        QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(190, 10));
+        EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u) << c.dialog;
+        EXPECT_EQ(Store<CCommandStringProperty>()[a].ToQString(), QString::fromUtf8(c.result)) << c.dialog;
+        EXPECT_EQ(Store<CCommandStringProperty>()[b].ToQString(), QString::fromUtf8(c.result)) << c.dialog;
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(undo->GetCount(), records + 1);
+        property.CloseEditor();
+    }
+}
+
+TEST_F(PropertyEditorTest, FormatCommandsPickTheDialogOfTheValueType)
+{
+    auto* box = static_cast<CDSSystemVarBox*>(Add(3, RECT{10, 40, 60, 60}));
+    auto* parameter = static_cast<CDSParameter*>(report->AddParameter());
+    auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
+    CDSField* field = grid->GetRecordset()->AddField();
+    const struct {
+        PropertyCommandFn command;
+        CDSObject* object;
+        std::function<void()> setType;
+        int dialog; // 0: none opens
+    } cases[] = {
+        {&EditSystemVarFormatCommand, box, [box] { box->SetSystemVar(1); }, 110},
+        {&EditSystemVarFormatCommand, box, [box] { box->SetSystemVar(2); }, 109},
+        {&EditParameterFormatCommand, parameter, [parameter] { parameter->SetDataType(5); }, 110},
+        {&EditParameterFormatCommand, parameter, [parameter] { parameter->SetDataType(2); }, 109},
+        {&EditParameterFormatCommand, parameter, [parameter] { parameter->SetDataType(3); }, 109},
+        {&EditParameterFormatCommand, parameter, [parameter] { parameter->SetDataType(4); }, 355},
+        {&EditParameterFormatCommand, parameter, [parameter] { parameter->SetDataType(1); }, 0},
+        {&EditFieldFormatCommand, field, [field] { field->SetType(6); }, 110},
+        {&EditFieldFormatCommand, field, [field] { field->SetType(5); }, 355},
+        {&EditFieldFormatCommand, field, [field] { field->SetType(2); }, 109},
+    };
+    for (const auto& c : cases) {
+        c.setType();
+        KXTest::ResetScriptableServices();
+        bool changed = true;
+        QString text = QStringLiteral("held");
+        const QString result = c.command(&text, nullptr, InspectedObjects{c.object}, &changed);
+        if (c.dialog == 0) {
+            EXPECT_TRUE(KXTest::Dialogs().Runs().empty());
+        } else {
+            ASSERT_EQ(KXTest::Dialogs().Runs().size(), 1u) << c.dialog;
+            EXPECT_EQ(KXTest::Dialogs().Runs().front().templateId, c.dialog);
+        }
+        // Unscripted, the dialog is cancelled: no change, the text kept.
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(result, QString());
+        EXPECT_EQ(text, QStringLiteral("held"));
+    }
+    // OK in the boolean dialog gives its pattern.
+    parameter->SetDataType(4);
+    KXTest::Dialogs().ScriptTemplate(355, [](QDialog& dialog) {
+        ClickRow(dynamic_cast<KXPlatform::CTemplateDialog&>(dialog), 229, 5);
+        return KXPlatform::IDOK;
+    });
+    bool changed = false;
+    QString text = QStringLiteral("held");
+    EXPECT_EQ(EditParameterFormatCommand(&text, nullptr, InspectedObjects{parameter}, &changed), QStringLiteral("Y:N"));
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(text, QStringLiteral("Y:N"));
+}
+
+TEST_F(PropertyEditorTest, SummaryExpressionItemOpensTheExpressionBuilder)
+{
+    CListStringExProperty property;
+    Bind(property);
+    property.SetListProvider([](CPropertyComboBox* editor) {
+        editor->AddString(QString::fromUtf8("<表达式...>"));
+        editor->AddString(QStringLiteral("Amount"));
+    });
+    property.SetItemChosenFn(&ChooseSummaryExpression);
+    Store<CListStringExProperty>()[a] = CComBSTR(u"Qty*2");
+    Store<CListStringExProperty>()[b] = CComBSTR(u"Qty*2");
+    property.LoadFromObjects(grid->objects);
+    auto* combo = Open<CPropertyComboBox>(property);
+    ASSERT_NE(combo, nullptr);
+    auto* list = combo->GetListBox();
+    const auto choose = [&](int row) {
+        combo->DropDown();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+    };
+    const int index = combo->FindStringExact(QString::fromUtf8("<表达式...>"));
+    ASSERT_GE(index, 0);
+
+    // Expression only: the format part is off; a cancel keeps the value.
+    KXTest::Dialogs().ScriptTemplate(386, [](QDialog& dialog) {
+        auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+        EXPECT_EQ(d.GetDlgItemText(240), QStringLiteral("Qty*2"));
+        EXPECT_FALSE(d.IsWindowEnabled(241));
+        d.ClickDlgButton(227);
+        return KXPlatform::IDCANCEL;
+    });
+    const int records = undo->GetCount();
+    choose(index);
+    EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u);
+    EXPECT_EQ(Store<CListStringExProperty>()[a].ToQString(), QStringLiteral("Qty*2"));
+    EXPECT_EQ(undo->GetCount(), records);
+
+    KXTest::Dialogs().ScriptTemplate(386, [](QDialog& dialog) {
+        auto& d = dynamic_cast<KXPlatform::CTemplateDialog&>(dialog);
+        QTest::keyClick(d.GetDlgItem(240), Qt::Key_End, Qt::ControlModifier);
+        d.ClickDlgButton(227);
+        d.ClickDlgButton(218);
+        return KXPlatform::IDOK;
+    });
+    choose(index);
+    EXPECT_EQ(Store<CListStringExProperty>()[a].ToQString(), QStringLiteral("Qty*2+1"));
+    EXPECT_EQ(Store<CListStringExProperty>()[b].ToQString(), QStringLiteral("Qty*2+1"));
+    EXPECT_EQ(undo->GetCount(), records + 1);
+    property.CloseEditor();
+}
+
+} // namespace

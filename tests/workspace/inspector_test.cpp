@@ -11,8 +11,10 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/message_box.h"
 #include "platform/win/template_dialog.h"
+#include "property/property_commands.h"
 #include "property/property_error_message_dlg.h"
 #include "property/property_inspector.h"
+#include "property/string_property.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/kx_splitter_window_t.h"
@@ -143,10 +145,20 @@ protected:
             QTest::keyClick(edit, Qt::Key_Delete);
         return edit;
     }
+    // Enter commits; on a row with a "..." button Enter also opens its dialog,
+    // so there the edit is committed by moving to the row above instead.
     void Commit(QLineEdit* edit)
     {
-        if (edit)
+        if (!edit)
+            return;
+        auto* command = dynamic_cast<CCommandStringProperty*>(Grid().GetCurrentProperty());
+        if (command == nullptr || !IsPropertyCommandAvailable(command->GetCommandFn())) {
             QTest::keyClick(edit, Qt::Key_Return);
+            return;
+        }
+        const int row = Grid().GetCurrentRow();
+        ASSERT_GT(row, 0);
+        QTest::mouseClick(Top(), Qt::LeftButton, Qt::NoModifier, GridPoint(Grid().NameCellRect(row - 1).center()));
     }
     int ComboIndexOf(const CDSObject* object) const
     {

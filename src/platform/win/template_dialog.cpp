@@ -22,8 +22,12 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace KXPlatform {
 
@@ -449,11 +453,14 @@ bool CTemplateDialog::SetDlgItemText(int id, const QString& text)
         l->setText(text);
     else if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setText(text);
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w))
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) {
+        // Setting the text clears the modified mark, as with a line edit.
         p->setPlainText(text);
-    else if (auto* t = qobject_cast<QTextEdit*>(w))
+        p->document()->setModified(false);
+    } else if (auto* t = qobject_cast<QTextEdit*>(w)) {
         t->setPlainText(text);
-    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        t->document()->setModified(false);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
         if (c->isEditable())
             c->setEditText(text);
         else
@@ -873,6 +880,98 @@ LPARAM ComboBox_GetItemData(QWidget* w, int index)
     if (!combo || !InRange(index, combo->count()))
         return CB_ERR;
     return static_cast<LPARAM>(combo->itemData(index).toLongLong());
+}
+
+bool Edit_GetModify(QWidget* w)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        return line->isModified();
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        return plain->document()->isModified();
+    if (auto* rich = qobject_cast<QTextEdit*>(w))
+        return rich->document()->isModified();
+    return false;
+}
+
+void Edit_SetModify(QWidget* w, bool modified)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w))
+        line->setModified(modified);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+        plain->document()->setModified(modified);
+    else if (auto* rich = qobject_cast<QTextEdit*>(w))
+        rich->document()->setModified(modified);
+}
+
+void Edit_GetSel(QWidget* w, int* start, int* end)
+{
+    int s = 0;
+    int e = 0;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        if (line->hasSelectedText()) {
+            s = line->selectionStart();
+            e = line->selectionEnd();
+        } else {
+            s = e = line->cursorPosition();
+        }
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        const QTextCursor cursor = plain->textCursor();
+        s = cursor.selectionStart();
+        e = cursor.selectionEnd();
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        const QTextCursor cursor = rich->textCursor();
+        s = cursor.selectionStart();
+        e = cursor.selectionEnd();
+    }
+    if (start)
+        *start = s;
+    if (end)
+        *end = e;
+}
+
+namespace {
+void SelectInCursor(QTextCursor cursor, int length, int start, int end, const std::function<void(QTextCursor)>& set)
+{
+    const int s = std::clamp(start, 0, length);
+    const int e = end < 0 ? length : std::clamp(end, 0, length);
+    cursor.setPosition(s);
+    cursor.setPosition(e, QTextCursor::KeepAnchor);
+    set(cursor);
+}
+} // namespace
+
+void Edit_SetSel(QWidget* w, int start, int end)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        const int length = int(line->text().size());
+        const int s = std::clamp(start, 0, length);
+        const int e = end < 0 ? length : std::clamp(end, 0, length);
+        line->setSelection(s, e - s);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        SelectInCursor(plain->textCursor(), int(plain->toPlainText().size()), start, end,
+                       [plain](QTextCursor c) { plain->setTextCursor(c); });
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        SelectInCursor(rich->textCursor(), int(rich->toPlainText().size()), start, end,
+                       [rich](QTextCursor c) { rich->setTextCursor(c); });
+    }
+}
+
+void Edit_ReplaceSel(QWidget* w, const QString& text)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        line->insert(text);
+        line->setModified(true);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        QTextCursor cursor = plain->textCursor();
+        cursor.insertText(text);
+        plain->setTextCursor(cursor);
+        plain->document()->setModified(true);
+    } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
+        QTextCursor cursor = rich->textCursor();
+        cursor.insertText(text);
+        rich->setTextCursor(cursor);
+        rich->document()->setModified(true);
+    }
 }
 
 void UpDown_SetRange(QWidget* w, int low, int high)

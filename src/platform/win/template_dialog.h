@@ -143,6 +143,16 @@ int ComboBox_FindStringExact(QWidget* combo, int start, const QString& text);
 int ComboBox_SetItemData(QWidget* combo, int index, LPARAM data);
 LPARAM ComboBox_GetItemData(QWidget* combo, int index);
 
+// Edit control helpers (EM_ messages) on single- and multi-line edits;
+// positions are UTF-16 offsets into the edit's text.
+bool Edit_GetModify(QWidget* edit);
+void Edit_SetModify(QWidget* edit, bool modified);
+void Edit_GetSel(QWidget* edit, int* start, int* end);
+// end -1 selects to the end of the text.
+void Edit_SetSel(QWidget* edit, int start, int end);
+// Replaces the selection with text and sets the modified mark.
+void Edit_ReplaceSel(QWidget* edit, const QString& text);
+
 // Up-down control helpers.
 void UpDown_SetRange(QWidget* updown, int low, int high);
 int UpDown_GetPos(QWidget* updown);

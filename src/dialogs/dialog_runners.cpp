@@ -1,0 +1,62 @@
+#include "dialogs/dialog_runners.h"
+
+#include "dialogs/boolean_format_dlg.h"
+#include "dialogs/date_time_format_dlg.h"
+#include "dialogs/expression_build_dlg.h"
+#include "dialogs/memo_load_dlg.h"
+#include "dialogs/numeric_format_dlg.h"
+#include "dialogs/obj_multi_sel_dlg.h"
+#include "dialogs/text_load_dlg.h"
+#include "editing/structure_actions.h"
+#include "model/memo_box.h"
+#include "model/static_box.h"
+#include "model/text_box.h"
+#include "property/property_dialog_runners.h"
+
+namespace KXDesign {
+
+namespace {
+
+// The static box edits its text in the plain text dialog, the memo box in
+// the memo text dialog.
+bool EditTextBoxText(CDSTextBox* box, QString* text)
+{
+    bool changed = false;
+    QString result;
+    if (dynamic_cast<CDSMemoBox*>(box))
+        result = EditMemoText(box->GetReport(), *text, &changed);
+    else if (dynamic_cast<CDSStaticBox*>(box))
+        result = EditPlainText(*text, &changed);
+    if (changed)
+        *text = result;
+    return changed;
+}
+
+void SetTextBoxTextWithUndo(CDSTextBox* box, const QString& text)
+{
+    if (auto* memo = dynamic_cast<CDSMemoBox*>(box))
+        KXUndoRedo::SetMemoBoxTextWithUndo(memo, text);
+    else if (auto* label = dynamic_cast<CDSStaticBox*>(box))
+        KXUndoRedo::SetStaticBoxTextWithUndo(label, text);
+}
+
+} // namespace
+
+void InstallDialogRunners()
+{
+    TextBoxEditHooks hooks = GetTextBoxEditHooks();
+    hooks.editText = &EditTextBoxText;
+    hooks.setTextWithUndo = &SetTextBoxTextWithUndo;
+    SetTextBoxEditHooks(hooks);
+
+    KXProperty::PropertyDialogRunners& runners = KXProperty::GetPropertyDialogRunners();
+    runners.selectMultipleObjects = &SelectMultipleObjects;
+    runners.editPlainText = &EditPlainText;
+    runners.editMemoText = &EditMemoText;
+    runners.editNumericFormat = &EditNumericFormat;
+    runners.editDateTimeFormat = &EditDateTimeFormat;
+    runners.editBooleanFormat = &EditBooleanFormat;
+    runners.buildExpression = &BuildExpression;
+}
+
+} // namespace KXDesign
