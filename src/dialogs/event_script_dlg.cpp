@@ -258,15 +258,21 @@ bool CEventScriptDlg::eventFilter(QObject* watched, QEvent* event)
 
 bool CEventScriptDlg::HandleEditKey(QKeyEvent* key)
 {
-    if (key->key() != Qt::Key_Tab)
+    if (key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
         return false;
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::NoModifier) {
+    if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier) {
         GetEdit()->textCursor().insertText(kIndent);
         return true;
     }
-    if (modifiers == Qt::ControlModifier) {
+    if (key->key() == Qt::Key_Tab && modifiers == Qt::ControlModifier) {
         focusNextChild();
+        return true;
+    }
+    // Any other Tab is the edit's own: a multi-line edit types it as a tab
+    // character instead of handing it to the dialog.
+    if (!(modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        GetEdit()->textCursor().insertText(QStringLiteral("\t"));
         return true;
     }
     return false;

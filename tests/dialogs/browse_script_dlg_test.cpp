@@ -168,6 +168,26 @@ TEST_F(BrowseScriptTest, ScriptLinesAreListedIndentedBetweenBraces)
     });
 }
 
+TEST_F(BrowseScriptTest, LayoutFollowsTheSize)
+{
+    Browse([](CBrowseScriptDlg& dialog) {
+        for (const QSize size : {dialog.size(), QSize(760, 500), QSize(300, 200)}) {
+            dialog.resize(size);
+            QApplication::processEvents();
+            const int w = dialog.width(), h = dialog.height();
+            const QRect combo = dialog.GetDlgItem(kScriptComboId)->geometry();
+            EXPECT_EQ(combo.topLeft(), QPoint(8, 4));
+            EXPECT_EQ(combo.right() + 1, w - 106);
+            const QRect edit = dialog.GetDlgItem(kEditScriptId)->geometry();
+            EXPECT_EQ(edit.left(), w - 98);
+            EXPECT_EQ(edit.right() + 1, w - 8);
+            EXPECT_EQ(edit.top(), 4);
+            EXPECT_EQ(dialog.GetDlgItem(kScriptListingId)->geometry(),
+                      QRect(0, combo.height() + 8, w, h - combo.height() - 8));
+        }
+    });
+}
+
 TEST_F(BrowseScriptTest, BlocksFollowTheReportDataAndTheWalkingOrder)
 {
     CDSReport* report = Report();

@@ -134,6 +134,23 @@ TEST_F(EventScriptDlgTest, LayoutFollowsTheSize)
         IDCANCEL, nullptr);
 }
 
+TEST_F(EventScriptDlgTest, OpensCentredOnTheActiveWindow)
+{
+    QWidget owner;
+    owner.setGeometry(100, 80, 900, 700);
+    owner.show();
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    Run(QString(),
+        [&owner](CEventScriptDlg& dialog, QPlainTextEdit*) {
+            EXPECT_EQ(dialog.parentWidget(), &owner);
+            const QPoint centre = dialog.frameGeometry().center();
+            const QPoint ownerCentre = owner.frameGeometry().center();
+            EXPECT_LE((centre - ownerCentre).manhattanLength(), 2);
+        },
+        IDCANCEL, nullptr);
+}
+
 TEST_F(EventScriptDlgTest, OkAfterTypingReturnsTheTextAndCancelNothing)
 {
     const auto type = [](CEventScriptDlg&, QPlainTextEdit* edit) {
@@ -181,10 +198,19 @@ TEST_F(EventScriptDlgTest, TabInsertsFourSpacesAndCtrlTabLeavesTheEdit)
             EXPECT_EQ(edit->toPlainText(), QStringLiteral("a    b"));
             EXPECT_FALSE(edit->hasFocus());
             EXPECT_EQ(QApplication::focusWidget(), dialog.GetDlgItem(kBrowseAllScriptsId));
+            // Coming back selects nothing: the caret stays where it was.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_TRUE(edit->hasFocus());
+            EXPECT_FALSE(edit->textCursor().hasSelection());
+            EXPECT_EQ(edit->textCursor().position(), 5);
+            // Shift+Tab is the edit's: it types a tab character.
+            QTest::keyClick(edit, Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_EQ(edit->toPlainText(), QStringLiteral("a    \tb"));
         },
         IDOK, &changed);
     EXPECT_TRUE(changed);
-    EXPECT_EQ(result, QStringLiteral("a    b"));
+    EXPECT_EQ(result, QStringLiteral("a    \tb"));
 }
 
 TEST_F(EventScriptDlgTest, WordsAreInsertedAtTheCaret)
