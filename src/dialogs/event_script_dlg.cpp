@@ -168,7 +168,8 @@ const CEventScriptDlg* CEventScriptDlg::FindOpenEditor(const CDSObject* object, 
 void CEventScriptDlg::BuildToolBar()
 {
     m_toolBar = new QToolBar(this);
-    m_toolBar->setProperty("dlgId", kScriptToolBarId);
+    // Found by its control id like the template's items.
+    m_toolBar->setProperty("kx_dlg_id", kScriptToolBarId);
     m_toolBar->setIconSize(QSize(kToolImageSize, kToolImageSize));
     m_toolBar->setMovable(false);
     m_toolBar->setFloatable(false);

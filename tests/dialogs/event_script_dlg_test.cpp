@@ -85,6 +85,7 @@ TEST_F(EventScriptDlgTest, OpensWithItsTextsToolbarAndScript)
             EXPECT_EQ(edit->toPlainText(), QStringLiteral("Sender.Visible = false;"));
             EXPECT_FALSE(edit->document()->isModified());
             // Two word buttons, a separator, outdent and indent, each with its tooltip.
+            EXPECT_EQ(dialog.GetDlgCtrlID(dialog.GetToolBar()), kScriptToolBarId);
             const QList<QAction*> actions = dialog.GetToolBar()->actions();
             ASSERT_EQ(actions.size(), 5);
             const struct {
