@@ -19,6 +19,7 @@
 #include "model/text_box.h"
 #include "platform/win/template_dialog.h"
 #include "property/property_commands.h"
+#include "property/script_chart_commands.h"
 #include "property/string_property.h"
 #include "tests/support/test_environment.h"
 #include "workspace/design_controller.h"
@@ -166,6 +167,20 @@ TEST_F(BrowseScriptTest, ScriptLinesAreListedIndentedBetweenBraces)
         EXPECT_EQ(ComboBox_GetCurSel(dialog.GetDlgItem(kScriptComboId)), 0);
         EXPECT_EQ(dialog.GetDlgItem(kScriptComboId)->property("maxVisibleItems").toInt(), 12);
     });
+}
+
+TEST_F(BrowseScriptTest, TheReportRowsActionOpensTheBrowserOfTheObjectsReport)
+{
+    auto* header = static_cast<CDSReportSection*>(Report()->AddReportHeader());
+    header->SetFormatScript(QStringLiteral("f"));
+    size_t blocks = 0;
+    KXTest::Dialogs().ScriptTemplate(kBrowseScriptTemplateId, [&blocks](QDialog& dialog) {
+        blocks = static_cast<CBrowseScriptDlg&>(dialog).GetBlocks().size();
+        return IDCANCEL;
+    });
+    KXProperty::BrowseReportScriptsAction(header);
+    EXPECT_EQ(blocks, 1u);
+    EXPECT_EQ(KXTest::Dialogs().Runs().size(), 1u);
 }
 
 TEST_F(BrowseScriptTest, LayoutFollowsTheSize)
