@@ -27,6 +27,7 @@ constexpr const char16_t* kPanelGradientProperty = u"PanelGradient";
 constexpr const char16_t* kDetailGridName = u"DetailGrid";
 constexpr const char16_t* kRecordsetName = u"Recordset";
 constexpr const char16_t* kQueryProperty = u"QuerySQL";
+constexpr const char16_t* kSkipQueryProperty = u"SkipQuery";
 constexpr const char16_t* kFloatControlsName = u"FloatControls";
 
 HRESULT SetFlag(VARIANT_BOOL* flag, bool value)
@@ -305,7 +306,11 @@ HRESULT EngineObject::RequestRecords()
     EngineObject* recordset = gridObject->Child(recordsetIndex);
     CComBSTR query;
     recordset->GetText(kQueryProperty, &query);
-    if (!recordset->m_records.empty() || !query.ToQString().trimmed().isEmpty())
+    VARIANT_BOOL skipQuery = VARIANT_FALSE;
+    recordset->GetBool(kSkipQueryProperty, &skipQuery);
+    // A query that is skipped gives no records either.
+    const bool queries = !query.ToQString().trimmed().isEmpty() && skipQuery != VARIANT_TRUE;
+    if (!recordset->m_records.empty() || queries)
         return S_FALSE;
     // Keeps this report alive while a sink reacts.
     ComPtr<EngineObject> self(this);

@@ -195,6 +195,41 @@ bool WriteReport(const QString& path)
     ComPtr<IEngineObject> group = AddTo(grid.Get(), u"Groups", u"Group");
     group->PutText(u"Name", u"CityGroup");
     group->PutText(u"ByFields", u"City");
+    // Each city's run opens with its name and closes with its quantity.
+    ComPtr<IEngineObject> groupHeader = Child(group.Get(), u"Header");
+    ComPtr<IEngineObject> cityName = AddTo(groupHeader.Get(), u"Controls", ControlClassForType(4));
+    Place(cityName.Get(), u"GroupCity", 0.2, 0.05, 4, 0.5);
+    cityName->PutText(u"DataField", u"City");
+    ComPtr<IEngineObject> groupFooter = Child(group.Get(), u"Footer");
+    ComPtr<IEngineObject> subtotalLabel = AddTo(groupFooter.Get(), u"Controls", ControlClassForType(1));
+    Place(subtotalLabel.Get(), u"SubtotalLabel", 10.5, 0.05, 2, 0.5);
+    subtotalLabel->PutText(u"Text", u"小计");
+    ComPtr<IEngineObject> subtotal = AddTo(groupFooter.Get(), u"Controls", ControlClassForType(5));
+    Place(subtotal.Get(), u"CityQuantity", 12.5, 0.05, 2, 0.5);
+    subtotal->PutText(u"DataField", u"Quantity");
+
+    // The page footer reads 第n页 共n页; the print date shows the day.
+    printed->PutText(u"Format", u"yyyy-MM-dd");
+    pageNo->PutText(u"Format", u"第0页");
+    pageNo->PutLong(u"TextAlign", 36);
+    ComPtr<IEngineObject> pageCount = AddTo(pageFooter.Get(), u"Controls", ControlClassForType(3));
+    Place(pageCount.Get(), u"PageCount", 12.2, 0.2, 3, 0.5);
+    pageCount->PutLong(u"SystemVar", 2);
+    pageCount->PutText(u"Format", u"共0页");
+
+    // The report ends with the totals of quantity and amount.
+    ComPtr<IEngineObject> totals = AddTo(report.Get(), u"Sections", u"ReportFooter");
+    totals->PutDouble(u"Height", 1.0);
+    ComPtr<IEngineObject> totalLabel = AddTo(totals.Get(), u"Controls", ControlClassForType(1));
+    Place(totalLabel.Get(), u"TotalLabel", 10.5, 0.2, 2, 0.5);
+    totalLabel->PutText(u"Text", u"合计");
+    ComPtr<IEngineObject> totalQuantity = AddTo(totals.Get(), u"Controls", ControlClassForType(5));
+    Place(totalQuantity.Get(), u"TotalQuantity", 12.5, 0.2, 2, 0.5);
+    totalQuantity->PutText(u"DataField", u"Quantity");
+    ComPtr<IEngineObject> totalAmount = AddTo(totals.Get(), u"Controls", ControlClassForType(5));
+    Place(totalAmount.Get(), u"TotalAmount", 14.5, 0.2, 3.5, 0.5);
+    totalAmount->PutText(u"DataField", u"Quantity*Price");
+    totalAmount->PutText(u"Format", u"#,##0.00");
 
     VARIANT_BOOL ok = VARIANT_FALSE;
     report->SaveToFile(CComBSTR(path), &ok);

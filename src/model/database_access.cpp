@@ -95,7 +95,121 @@ void ReportColumns(const CRowset& rowset, QueryColumnCallback callback, void* co
     FreeColumnBindings(bindings, count);
 }
 
+// The spans of the password values (of either key name) in the text.
+std::vector<MaskSpan> PasswordSpans(const QString& text)
+{
+    std::vector<MaskSpan> spans;
+    const QString upper = text.toUpper();
+    qsizetype start = 0;
+    qsizetype length = 0;
+    for (const char16_t* word : {u"PASSWORD", u"PWD"}) {
+        if (FindMaskedValue(text, upper, QString::fromUtf16(word), &start, &length) && length > 0)
+            spans.push_back({start, length});
+    }
+    std::sort(spans.begin(), spans.end(), [](const MaskSpan& a, const MaskSpan& b) { return a.start > b.start; });
+    // Overlapping spans (a key named inside another's value) count once.
+    std::vector<MaskSpan> kept;
+    qsizetype limit = text.size() + 1;
+    for (const MaskSpan& span : spans) {
+        if (span.start + span.length <= limit) {
+            kept.push_back(span);
+            limit = span.start;
+        }
+    }
+    return kept; // from the right
+}
+
+const QString kMask = QStringLiteral("******");
+
 } // namespace
+
+QString MaskConnectionPassword(const QString& connectionString)
+{
+    QString masked = connectionString;
+    for (const MaskSpan& span : PasswordSpans(connectionString))
+        masked.replace(span.start, span.length, kMask);
+    return masked;
+}
+
+QString RestoreConnectionPassword(const QString& edited, const QString& full)
+{
+    const std::vector<MaskSpan> fullSpans = PasswordSpans(full);
+    if (fullSpans.empty())
+        return edited;
+    // The first password value of the full text is the one to restore.
+    const MaskSpan original = fullSpans.back();
+    QString restored = edited;
+    for (const MaskSpan& span : PasswordSpans(edited)) {
+        if (QStringView(edited).mid(span.start, span.length).trimmed() == kMask)
+            restored.replace(span.start, span.length, full.mid(original.start, original.length));
+    }
+    return restored;
+}
+
+bool QueryMayChangeData(const QString& query)
+{
+    static const QStringList readers = {QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("VALUES"),
+                                        QStringLiteral("TABLE"), QStringLiteral("SHOW"), QStringLiteral("EXPLAIN")};
+    static const QStringList writers = {
+        QStringLiteral("INSERT"), QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),   QStringLiteral("MERGE"),
+        QStringLiteral("UPSERT"), QStringLiteral("REPLACE"),  QStringLiteral("CREATE"),   QStringLiteral("DROP"),
+        QStringLiteral("ALTER"),  QStringLiteral("TRUNCATE"), QStringLiteral("GRANT"),    QStringLiteral("REVOKE"),
+        QStringLiteral("INTO"),   QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"),  QStringLiteral("CALL"),
+        QStringLiteral("COPY"),   QStringLiteral("LOCK"),     QStringLiteral("ATTACH"),   QStringLiteral("DETACH"),
+        QStringLiteral("VACUUM"), QStringLiteral("REINDEX"),  QStringLiteral("ANALYZE"),  QStringLiteral("COMMENT"),
+        QStringLiteral("SET"),    QStringLiteral("NEXTVAL"),  QStringLiteral("SETVAL"),   QStringLiteral("PRAGMA"),
+        QStringLiteral("COMMIT"), QStringLiteral("ROLLBACK"), QStringLiteral("BEGIN"),    QStringLiteral("SAVEPOINT"),
+        QStringLiteral("RELEASE"), QStringLiteral("REFRESH"), QStringLiteral("CLUSTER"),  QStringLiteral("NOTIFY")};
+    // The words outside quotes and comments, statement by statement.
+    bool statementStart = true;
+    bool anyWord = false;
+    const qsizetype n = query.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = query[i];
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            ++i;
+            while (i < n && query[i] != close)
+                ++i;
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && query[i + 1] == u'-') {
+            while (i < n && query[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && query[i + 1] == u'*') {
+            const qsizetype end = query.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (c == u';') {
+            statementStart = true;
+            ++i;
+            continue;
+        }
+        if (IsSqlIdentStart(c)) {
+            qsizetype j = i;
+            while (j < n && IsSqlIdentChar(query[j]))
+                ++j;
+            const QString word = query.mid(i, j - i).toUpper();
+            if (statementStart && !readers.contains(word))
+                return true;
+            if (writers.contains(word))
+                return true;
+            statementStart = false;
+            anyWord = true;
+            i = j;
+            continue;
+        }
+        if (statementStart && !c.isSpace() && c != u'(')
+            return true;
+        ++i;
+    }
+    return !anyWord;
+}
 
 QString MaskConnectionString(const QString& connectionString)
 {
@@ -245,12 +359,22 @@ bool TestConnectionAndQuery(const QString& connectionString, const QString& quer
     CSession session;
     if (FAILED(session.Open(dataSource)))
         return false;
+    if (QueryMayChangeData(query) &&
+        KXReuse::ShowMessageBoxRes(kMsgDbQueryChangesData,
+                                   KXPlatform::MB_YESNO | KXPlatform::MB_ICONQUESTION | KXPlatform::MB_DEFBUTTON2) !=
+            KXPlatform::IDYES)
+        return false;
+    // Whatever the text does is undone where the driver can.
+    const bool transaction = SUCCEEDED(session.StartTransaction());
     CCommand command;
     CRowset rowset;
-    if (FAILED(OpenQueryCommand(command, session, query, callback, context, true, &rowset)))
-        return false;
+    const HRESULT hr = OpenQueryCommand(command, session, query, callback, context, true, &rowset);
     rowset.Close();
+    if (transaction)
+        session.Abort();
     session.Close();
+    if (FAILED(hr))
+        return false;
     KXReuse::ShowMessageBoxRes(kMsgDbTestPassed, KXPlatform::MB_ICONINFORMATION);
     return true;
 }

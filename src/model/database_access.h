@@ -18,6 +18,7 @@ inline constexpr UINT kMsgDbNoConnectionOrQuery = 26061;
 inline constexpr UINT kMsgDbCannotConnect = 26062;
 inline constexpr UINT kMsgDbCannotOpenQuery = 26063;
 inline constexpr UINT kMsgDbNoSuchParameter = 26064;
+inline constexpr UINT kMsgDbQueryChangesData = 26072;
 
 // The text that replaces a parameter reference; throws CKXException (26064)
 // for an unknown parameter.
@@ -28,6 +29,15 @@ using QueryColumnCallback = void (*)(void* context, int32_t fieldType, const QSt
 // The connection string with the values of its user and password items
 // replaced by six asterisks, the way a failed connection is shown.
 QString MaskConnectionString(const QString& connectionString);
+// The connection string with only its password values replaced by six
+// asterisks, the way it is shown for editing.
+QString MaskConnectionPassword(const QString& connectionString);
+// An edited form of the masked text back to a full string: a password value
+// still shown as the six asterisks takes the value of full again.
+QString RestoreConnectionPassword(const QString& edited, const QString& full);
+// Whether running the text may change data or the database (anything but a
+// plain query): a test asks before it runs such a text.
+bool QueryMayChangeData(const QString& query);
 // Initializes the data source; on failure shows 26062 with the masked string.
 bool OpenDataSourceMasked(KXPlatform::Db::CDataSource& dataSource, const QString& connectionString);
 // The data link dialog on a fresh data source; on OK the string it built,
@@ -47,6 +57,9 @@ HRESULT OpenQueryCommand(KXPlatform::Db::CCommand& command, KXPlatform::Db::CSes
 HRESULT OpenQueryCommandMultiple(KXPlatform::Db::CCommand& command, KXPlatform::Db::CSession& session,
                                  const QString& query, ParameterValueCallback callback, void* context, bool showErrors,
                                  KXPlatform::Db::CMultipleResults* results);
+// Runs the query once inside a transaction that is rolled back where the
+// driver has transactions; a text that may change data runs only when the
+// user agrees to the question 26072.
 bool TestConnectionAndQuery(const QString& connectionString, const QString& query, ParameterValueCallback callback,
                             void* context);
 bool EnumQueryColumns(QueryColumnCallback columnCallback, void* columnContext, const QString& connectionString,

@@ -1,5 +1,6 @@
 #pragma once
-// An edit that accepts only the characters of a number.
+// An edit that accepts only the characters of a number; dialog templates
+// name it as the class KXNumericEdit.
 #include <QLineEdit>
 
 namespace KXReuse {

@@ -61,12 +61,6 @@ std::map<long, ActionBinding>& ActionBindings()
     return bindings;
 }
 
-ImmediateInsertHandler& InsertHandler()
-{
-    static ImmediateInsertHandler handler;
-    return handler;
-}
-
 LayoutStateFactory& StateFactory()
 {
     static LayoutStateFactory factory;
@@ -154,11 +148,6 @@ void CDesignController::RegisterAction(long action, ActionBinding binding)
 void CDesignController::UnregisterAction(long action) { ActionBindings().erase(action); }
 
 bool CDesignController::IsActionRegistered(long action) { return ActionBindings().count(action) != 0; }
-
-void CDesignController::SetImmediateInsertHandler(ImmediateInsertHandler handler)
-{
-    InsertHandler() = std::move(handler);
-}
 
 void CDesignController::SetLayoutStateFactory(LayoutStateFactory factory) { StateFactory() = std::move(factory); }
 
@@ -619,8 +608,7 @@ void CDesignController::OnMenuCommand(UINT id)
 {
     if (id >= kMenuInsertControlFirst && id <= kMenuInsertControlLast) {
         const auto type = int16_t(id - kMenuInsertControlFirst);
-        const ImmediateInsertHandler handler = InsertHandler();
-        if (handler ? handler(*this, type) : InsertControlIntoSelectedCell(type))
+        if (InsertControlIntoSelectedCell(type))
             return;
         if (m_site)
             m_site->PrepareInsertControl(type);

@@ -81,10 +81,6 @@ struct ActionBinding {
     std::function<void(CDesignController&)> handler;
 };
 
-// Replaces the controller's own immediate insertion of a context-menu insert
-// command; false when it made nothing, so that the creating state follows.
-using ImmediateInsertHandler = std::function<bool(CDesignController&, int16_t controlType)>;
-
 // Makes the interaction state of a kind for a designer.
 using LayoutStateFactory = std::function<std::unique_ptr<CLayoutStateBase>(CKXDesigner*, int kind)>;
 
@@ -100,7 +96,6 @@ public:
     static void RegisterAction(long action, ActionBinding binding);
     static void UnregisterAction(long action);
     static bool IsActionRegistered(long action);
-    static void SetImmediateInsertHandler(ImmediateInsertHandler handler);
     // Every controller made afterwards asks it for its three states.
     static void SetLayoutStateFactory(LayoutStateFactory factory);
 

@@ -5,6 +5,7 @@
 
 #include "workspace/design_controller.h"
 
+#include "dialogs/dialog_actions.h"
 #include "dialogs/dialog_runners.h"
 #include "dialogs/script_chart_dialogs.h"
 #include "editing/editing_action.h"
@@ -139,6 +140,7 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterLayoutActions();
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
+    RegisterDialogActions();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
     InstallEditHooks();
     InstallScriptAndChartDialogs();

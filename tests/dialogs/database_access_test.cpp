@@ -3,6 +3,7 @@
 #include "platform/db/connection_string.h"
 #include "platform/db/data_link_dialog.h"
 #include "platform/win/message_box.h"
+#include "platform/win/template_dialog.h"
 #include "tests/platform/db/db_fixture.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_exception.h"
@@ -263,21 +264,21 @@ TEST_F(DatabaseAccess, DateLiteralStyleOfTheProvider)
 TEST_F(DatabaseAccess, TheDataLinkDialogBuildsAQuotedString)
 {
     QString text = QStringLiteral("unchanged");
-    SetDataLinkDialogHook([](CDataLinkDialog&) { return false; });
+    KXTest::Dialogs().ScriptCaption(QStringLiteral("Data Link Properties"), nullptr, KXPlatform::IDCANCEL);
     EXPECT_FALSE(PromptConnectionString(text));
     EXPECT_EQ(text, QStringLiteral("unchanged"));
 
     const QString file = path;
-    SetDataLinkDialogHook([file](CDataLinkDialog& dialog) {
+    KXTest::Dialogs().ScriptCaption(QStringLiteral("Data Link Properties"), [file](QDialog& shown) {
+        auto& dialog = dynamic_cast<CDataLinkDialog&>(shown);
         dialog.ProviderBox()->setCurrentText(QStringLiteral("SQLite"));
         dialog.DataSourceEdit()->setText(file);
         dialog.PasswordEdit()->setText(QStringLiteral("a;Provider=ODBC"));
         EXPECT_TRUE(dialog.TestConnection());
         EXPECT_FALSE(dialog.TestResultText().isEmpty());
-        return true;
+        return int(KXPlatform::IDOK);
     });
     EXPECT_TRUE(PromptConnectionString(text));
-    SetDataLinkDialogHook(nullptr);
     CConnectionString items;
     ASSERT_TRUE(items.Parse(text));
     EXPECT_EQ(items.Value(QStringLiteral("Provider")), QStringLiteral("SQLite"));
@@ -289,6 +290,38 @@ TEST_F(DatabaseAccess, TheDataLinkDialogBuildsAQuotedString)
     ASSERT_TRUE(dialog.SetConnectionString(text));
     EXPECT_EQ(dialog.DataSourceEdit()->text(), path);
     EXPECT_FALSE(dialog.SetConnectionString(QStringLiteral("Provider='x")));
+}
+
+} // namespace
+
+namespace {
+
+TEST(DatabaseText, PasswordMaskedForEditingAndRestoredFromTheFullText)
+{
+    const QString full = QStringLiteral("Provider=PostgreSQL;User ID=bob;Password=\"p;w\";Data Source=h");
+    const QString masked = MaskConnectionPassword(full);
+    EXPECT_EQ(masked, QStringLiteral("Provider=PostgreSQL;User ID=bob;Password=******;Data Source=h"));
+    const struct {
+        const char* edited;
+        const char* restored;
+    } cases[] = {
+        // Unchanged, and edited elsewhere: the password comes back.
+        {"Provider=PostgreSQL;User ID=bob;Password=******;Data Source=h",
+         "Provider=PostgreSQL;User ID=bob;Password=\"p;w\";Data Source=h"},
+        {"Provider=PostgreSQL;User ID=ann;Password=******;Data Source=k;Port=5",
+         "Provider=PostgreSQL;User ID=ann;Password=\"p;w\";Data Source=k;Port=5"},
+        // A password typed anew, or removed, is taken as typed.
+        {"Provider=PostgreSQL;User ID=bob;Password=new;Data Source=h",
+         "Provider=PostgreSQL;User ID=bob;Password=new;Data Source=h"},
+        {"Provider=PostgreSQL;Data Source=h", "Provider=PostgreSQL;Data Source=h"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(RestoreConnectionPassword(QString::fromUtf8(c.edited), full) == QString::fromUtf8(c.restored))
+            << c.edited;
+    // Without a password there is nothing to mask.
+    const QString plain = QStringLiteral("Provider=SQLite;Data Source=a.db");
+    EXPECT_EQ(MaskConnectionPassword(plain), plain);
+    EXPECT_EQ(MaskConnectionPassword(QStringLiteral("Provider=ODBC;PWD=x")), QStringLiteral("Provider=ODBC;PWD=******"));
 }
 
 } // namespace

@@ -42,6 +42,11 @@ TEST(ReportEvents, RecordsWantedGoesToAdvisedSinksOnly)
     // A query, or records already there, make the event needless.
     recordset->PutText(u"QuerySQL", u"select * from orders");
     EXPECT_EQ(report->RequestRecords(), S_FALSE);
+    // A skipped query gives no records: they are wanted again.
+    recordset->PutBool(u"SkipQuery", VARIANT_TRUE);
+    EXPECT_EQ(report->RequestRecords(), S_OK);
+    EXPECT_EQ(sink->calls.size(), 2u);
+    recordset->PutBool(u"SkipQuery", VARIANT_FALSE);
     recordset->PutText(u"QuerySQL", u"  ");
     recordset->AddNewRecord();
     const CComVariant value(LONG(5));
@@ -56,12 +61,12 @@ TEST(ReportEvents, RecordsWantedGoesToAdvisedSinksOnly)
     EXPECT_EQ(recordset->GetRecordValue(1, u"Other", &read), S_FALSE);
     EXPECT_EQ(recordset->GetRecordValue(2, u"Id", &read), DISP_E_BADINDEX);
     EXPECT_EQ(report->RequestRecords(), S_FALSE);
-    EXPECT_EQ(sink->calls.size(), 1u);
+    EXPECT_EQ(sink->calls.size(), 2u);
 
     recordset->ClearRecords();
     ASSERT_EQ(AtlUnadvise(static_cast<IEngineReport*>(report.Get()), DIID__IKorvexReportEvents, cookie), S_OK);
     EXPECT_EQ(report->RequestRecords(), S_OK);
-    EXPECT_EQ(sink->calls.size(), 1u);
+    EXPECT_EQ(sink->calls.size(), 2u);
 }
 
 TEST(ReportEvents, OnlyReportsAreConnectionPointContainers)

@@ -591,9 +591,10 @@ TEST(HostSampleTest, SystemVariableBoxesShowWhatTheirNamesSay)
             found.emplace_back(name.ToQString(), var);
         }
     }
-    // 1 CurrentDateTime, 3 PageNumber.
+    // 1 CurrentDateTime, 3 PageNumber, 2 PageCount.
     EXPECT_EQ(found, (std::vector<std::pair<QString, LONG>>{{QStringLiteral("PrintDate"), 1},
-                                                              {QStringLiteral("PageNumber"), 3}}));
+                                                              {QStringLiteral("PageNumber"), 3},
+                                                              {QStringLiteral("PageCount"), 2}}));
 }
 
 } // namespace

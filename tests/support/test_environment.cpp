@@ -1,5 +1,6 @@
 #include "test_environment.h"
 
+#include "platform/print/printer_service.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/message_box.h"
@@ -30,6 +31,7 @@ struct Services {
     KXPlatform::CScriptableCommonDialogService* commonDialogs = nullptr;
     KXPlatform::CScriptablePopupMenuService* popupMenus = nullptr;
     KXPlatform::CScriptableDialogRunnerService* dialogs = nullptr;
+    KXPlatform::Print::CScriptablePrinterService* printers = nullptr;
 };
 
 Services& Installed()
@@ -79,6 +81,9 @@ void InstallScriptableServices()
     auto dialogs = std::make_unique<CScriptableDialogRunnerService>();
     s.dialogs = dialogs.get();
     SetDialogRunnerService(std::move(dialogs));
+    auto printers = std::make_unique<Print::CScriptablePrinterService>();
+    s.printers = printers.get();
+    Print::SetPrinterService(std::move(printers));
     SetClipboardAvailable(true);
 }
 
@@ -89,6 +94,7 @@ void RemoveScriptableServices()
     SetCommonDialogService(nullptr);
     SetPopupMenuService(nullptr);
     SetDialogRunnerService(nullptr);
+    Print::SetPrinterService(nullptr);
     Installed() = Services{};
 }
 
@@ -96,6 +102,7 @@ KXPlatform::CScriptableMessageBoxService& MessageBoxes() { return Require(Instal
 KXPlatform::CScriptableCommonDialogService& CommonDialogs() { return Require(Installed().commonDialogs); }
 KXPlatform::CScriptablePopupMenuService& PopupMenus() { return Require(Installed().popupMenus); }
 KXPlatform::CScriptableDialogRunnerService& Dialogs() { return Require(Installed().dialogs); }
+KXPlatform::Print::CScriptablePrinterService& Printers() { return Require(Installed().printers); }
 
 void ResetScriptableServices()
 {
@@ -104,6 +111,7 @@ void ResetScriptableServices()
     CommonDialogs().Reset();
     PopupMenus().Reset();
     Dialogs().Reset();
+    Printers().Clear();
     if (KXPlatform::IsClipboardOpen())
         KXPlatform::CloseClipboard();
     KXPlatform::SetClipboardAvailable(true);

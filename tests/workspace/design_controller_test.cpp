@@ -1,30 +1,41 @@
 #include "workspace/design_controller.h"
 
-#include "editing/format_actions.h"
-#include "editing/structure_actions.h"
-#include "editing/layout_actions.h"
-#include "editing/memento.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
+#include "model/column.h"
+#include "model/column_content_cell.h"
+#include "model/column_title_cell.h"
 #include "model/control.h"
+#include "model/detail_grid.h"
+#include "model/group.h"
+#include "model/memo_box.h"
 #include "model/object.h"
 #include "model/report.h"
 #include "model/section.h"
+#include "model/text_box.h"
 #include "model/selection_set.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/message_box.h"
 #include "platform/win/popup_menu.h"
+#include "property/property_base.h"
+#include "property/property_grid.h"
+#include "property/property_inspector.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_window_base.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/kx_designer.h"
 #include "workspace/layout_state_base.h"
 
+#include "kx/designer.h"
 #include "kx/designer_enums.h"
+#include "kx/engine/engine.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -108,18 +119,6 @@ public:
     std::vector<std::string> journal;
 };
 
-// A record that writes its steps into a journal.
-class JournalMemento : public KXUndoRedo::CMemento {
-public:
-    explicit JournalMemento(std::vector<std::string>* journal) : m_journal(journal) {}
-    int32_t GetWeight() const override { return KXUndoRedo::kFixedMementoWeight; }
-    void Undo(IDesignHost*) override { m_journal->push_back("undo"); }
-    void Redo(IDesignHost*) override { m_journal->push_back("redo"); }
-
-private:
-    std::vector<std::string>* m_journal;
-};
-
 // A state that fills a fixed menu and may take keys.
 class TestState : public CLayoutStateBase {
 public:
@@ -160,9 +159,6 @@ private:
     std::vector<std::string>* m_journal;
 };
 
-// The controller's built-in actions; the others wait for their subsystems.
-const std::set<long> kBuiltIn = {101, 102, 106, 107, 309};
-
 class DesignControllerTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -182,33 +178,11 @@ protected:
     }
     void TearDown() override
     {
-        for (long action : registered)
-            CDesignController::UnregisterAction(action);
-        // The module's own bindings come back for the tests after this one.
-        KXUndoRedo::RegisterLayoutActions();
-        KXUndoRedo::RegisterFormatActions();
-        KXUndoRedo::RegisterStructureActions();
-        CDesignController::SetImmediateInsertHandler(nullptr);
         objects.clear();
         designer.reset();
         KXTest::ResetScriptableServices();
     }
 
-    // Bindings that accept and journal every action but the built-in ones.
-    void BindAll()
-    {
-        for (long action : kAllDesignerActions) {
-            if (kBuiltIn.count(action))
-                continue;
-            Bind(action, {});
-        }
-    }
-    void Bind(long action, std::function<bool(const CDesignController&)> test)
-    {
-        CDesignController::RegisterAction(
-            action, {std::move(test), [this, action](CDesignController&) { journal.push_back("do " + std::to_string(action)); }});
-        registered.push_back(action);
-    }
     TestObject* Make(CDSObject* owner, ClassTypeCode code, bool font = true, bool deletable = true)
     {
         objects.push_back(std::make_unique<TestObject>(owner, designer.get(), code, font, deletable));
@@ -223,10 +197,6 @@ protected:
         }
         return enabled;
     }
-    void PushRecord()
-    {
-        controller->GetUndoManager()->Push(std::make_unique<JournalMemento>(&journal));
-    }
 
     FakeSite site;
     std::vector<std::string> journal;
@@ -236,7 +206,6 @@ protected:
     CSelectionSet* selection = nullptr;
     TestState* usual = nullptr;
     std::vector<std::unique_ptr<TestObject>> objects;
-    std::vector<long> registered;
 };
 
 std::set<long> Range(long first, long last)
@@ -255,170 +224,43 @@ std::set<long> Union(std::initializer_list<std::set<long>> sets)
     return all;
 }
 
-// Enabled without layout-only mode, whatever is selected (no detail grid, no page header or footer).
-const std::set<long> kEditing = {103, 104, 105, 107, 301, 303, 308, 401, 402, 403, 404, 405, 409};
-
 } // namespace
 
-// The enabling table over the selection kinds that exist, with every
-// subsystem's own test accepting, so that the controller's rules show.
-TEST_F(DesignControllerTest, EnableTableOverSelections)
-{
-    BindAll();
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        std::set<long> enabled;
-    };
-    CDSObject* section = Make(report, TypeCode::ReportHeader);
-    CDSObject* cell = Make(section, TypeCode::BandCell);
-    const auto controlsOf = [&](int count, ClassTypeCode code, bool font = true) {
-        for (int i = 0; i < count; ++i)
-            selection->SelectControl(Make(cell, code, font), i > 0);
-    };
-    const std::vector<Case> cases = {
-        {"report", [] {}, Union({kEditing, Range(600, 603)})},
-        {"report, layout only", [&] { site.onlyLayout = true; }, {103, 104, 105, 107, 600, 601, 602, 603}},
-        {"report, layout only, sub-report", [&] { site.onlyLayout = true; site.stackEmpty = false; },
-         {103, 104, 105, 107, 309, 600, 601, 602, 603}},
-        {"report, page header and footer present", [&] { report->InsertPageHeader(); report->InsertPageFooter(); },
-         Union({{103, 104, 105, 107, 301, 303, 308, 401, 402, 405, 409}, Range(600, 603)})},
-        {"one static box, nothing published", [&] { site.published = 0; controlsOf(1, TypeCode::StaticBox); },
-         Union({kEditing, {106, 507, 511, 520, 521}})},
-        {"one static box", [&] { controlsOf(1, TypeCode::StaticBox); },
-         Union({kEditing, {106, 201, 507, 511, 520, 521}, Range(600, 612)})},
-        {"one memo box", [&] { controlsOf(1, TypeCode::MemoBox); },
-         Union({kEditing, {106, 201, 507, 511, 520, 521}, Range(600, 618)})},
-        {"one picture box without font", [&] { controlsOf(1, TypeCode::PictureBox, false); },
-         Union({kEditing, {106, 507, 511, 520, 521}, Range(604, 612)})},
-        {"one static box, no delete option", [&] { site.options = ~uint32_t(kxdoCanDeleteObject); controlsOf(1, TypeCode::StaticBox); },
-         Union({kEditing, {201, 507, 511, 520, 521}, Range(600, 612)})},
-        {"two static boxes", [&] { controlsOf(2, TypeCode::StaticBox); },
-         Union({kEditing, {106}, Range(501, 511), {513, 514}, Range(516, 521), Range(600, 612)})},
-        {"three static boxes", [&] { controlsOf(3, TypeCode::StaticBox); },
-         Union({kEditing, {106}, Range(501, 521), Range(600, 612)})},
-        {"three memo boxes, appearance only", [&] { site.published = kxpcAppearance; controlsOf(3, TypeCode::MemoBox); },
-         Union({kEditing, {106}, Range(600, 618)})},
-        {"two controls, layout only", [&] { site.onlyLayout = true; controlsOf(2, TypeCode::StaticBox); },
-         Union({{103, 104, 105, 107}, Range(501, 511), {513, 514}, Range(516, 521), Range(600, 612)})},
-        {"a static box and a line without font", [&] {
-             selection->SelectControl(Make(cell, TypeCode::StaticBox), false);
-             selection->SelectControl(Make(cell, TypeCode::Line, false), true);
-         },
-         Union({kEditing, {106}, Range(501, 511), {513, 514}, Range(516, 521), Range(604, 612)})},
-        {"report header", [&] { selection->SelectReportHeader(section); },
-         Union({kEditing, {106, 204, 205}, Range(600, 603)})},
-        {"report footer without font, nothing published", [&] {
-             site.published = 0;
-             selection->SelectReportFooter(Make(report, TypeCode::ReportFooter, false));
-         },
-         Union({kEditing, {106}})},
-        {"content cell", [&] { selection->SelectContentCell(Make(report, TypeCode::ColumnContentCell), false); },
-         Union({kEditing, {106}, Range(600, 612)})},
-        {"parameters", [&] {
-             selection->SelectParameter(Make(report, TypeCode::Object, false), false);
-             selection->SelectParameter(Make(report, TypeCode::Object, false), true);
-         },
-         Union({kEditing, {106}})},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        site = FakeSite();
-        selection->SelectReport();
-        c.arrange();
-        EXPECT_EQ(EnabledActions(), c.enabled);
-        report->DeletePageHeader();
-        report->DeletePageFooter();
-    }
-}
-
-TEST_F(DesignControllerTest, OnlyTheWorkThatExistsIsLiveWithoutBindings)
-{
-    // Without the layout, format and structure actions the module binds at load.
-    for (long action : kAllDesignerActions) {
-        if (CDesignController::IsActionRegistered(action)) {
-            CDesignController::UnregisterAction(action);
-            registered.push_back(action);
-        }
-    }
-    CDSObject* cell = Make(report, TypeCode::BandCell);
-    selection->SelectControl(Make(cell, TypeCode::StaticBox), false);
-    selection->SelectControl(Make(cell, TypeCode::StaticBox), true);
-    selection->SelectControl(Make(cell, TypeCode::StaticBox), true);
-    EXPECT_EQ(EnabledActions(), (std::set<long>{103, 105, 106, 107}));
-    PushRecord();
-    EXPECT_EQ(EnabledActions(), (std::set<long>{101, 103, 105, 106, 107}));
-    controller->DoAction(101);
-    EXPECT_EQ(EnabledActions(), (std::set<long>{102, 103, 105, 106, 107}));
-    // Unregistered work does nothing and closes no editor.
-    journal.clear();
-    site.journal.clear();
-    for (long action : kAllDesignerActions) {
-        if (!controller->IsActionEnabled(action))
-            controller->DoAction(action);
-    }
-    EXPECT_TRUE(journal.empty());
-    EXPECT_TRUE(site.journal.empty());
-}
-
-TEST_F(DesignControllerTest, SubsystemTestsNarrowTheRules)
-{
-    bool canCut = false;
-    Bind(103, [&](const CDesignController&) { return canCut; });
-    Bind(204, [](const CDesignController& c) { return c.GetSelectionSet()->GetCount() == 1; });
-    EXPECT_FALSE(controller->IsActionEnabled(103));
-    canCut = true;
-    EXPECT_TRUE(controller->IsActionEnabled(103));
-    // The binding cannot widen the controller's own rule (204 needs a header or footer).
-    EXPECT_FALSE(controller->IsActionEnabled(204));
-    selection->SelectReportHeader(Make(report, TypeCode::ReportHeader));
-    EXPECT_TRUE(controller->IsActionEnabled(204));
-    site.published = 0;
-    EXPECT_FALSE(controller->IsActionEnabled(204));
-    // A binding without a handler enables nothing.
-    CDesignController::RegisterAction(301, {});
-    registered.push_back(301);
-    EXPECT_FALSE(controller->IsActionEnabled(301));
-}
-
+// The module's own actions, with the site observing the editors being closed.
 TEST_F(DesignControllerTest, DoActionClosesEditorsFirstExceptForEditCommands)
 {
-    BindAll();
-    PushRecord();
+    controller->GetUndoManager()->Clear();
     struct Case {
         long action;
-        std::vector<std::string> journal; // site journal, then action journal
+        bool closesEditors;
+        size_t headers, parameters; // the design afterwards
     };
     const std::vector<Case> cases = {
-        {301, {"end edits", "do 301"}}, {401, {"end edits", "do 401"}}, {103, {"do 103"}},
-        {104, {"do 104"}},              {105, {"do 105"}},              {101, {"end edits", "undo"}},
-        {102, {"end edits", "redo"}},
+        {kxdaInsertReportHeader, true, 1, 0}, {kxdaInsertParameter, true, 1, 1}, {kxdaEditCopy, false, 1, 1},
+        {kxdaEditSelectAll, false, 1, 1},     {kxdaEditUndo, true, 1, 0},         {kxdaEditUndo, true, 0, 0},
+        {kxdaEditRedo, true, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
-        journal.clear();
         site.journal.clear();
         controller->DoAction(c.action);
-        std::vector<std::string> all = site.journal;
-        all.insert(all.end(), journal.begin(), journal.end());
-        EXPECT_EQ(all, c.journal);
+        EXPECT_EQ(site.journal, c.closesEditors ? std::vector<std::string>{"end edits"} : std::vector<std::string>{});
+        EXPECT_EQ(designer->GetReport()->ReportHeaders().size(), c.headers);
+        EXPECT_EQ(designer->GetReport()->Parameters().size(), c.parameters);
     }
     // Disabled: ignored without a word, no editor closed.
-    journal.clear();
     site.journal.clear();
     site.onlyLayout = true;
-    controller->DoAction(301);
-    controller->DoAction(101);
-    EXPECT_EQ(journal, (std::vector<std::string>{"undo"}));
-    controller->DoAction(101);
-    EXPECT_EQ(journal, (std::vector<std::string>{"undo"}));
-    EXPECT_EQ(site.journal, (std::vector<std::string>{"end edits"}));
+    controller->DoAction(kxdaInsertReportHeader);
+    controller->DoAction(kxdaInsertParameter);
+    EXPECT_EQ(designer->GetReport()->ReportHeaders().size(), 1u);
+    EXPECT_EQ(designer->GetReport()->Parameters().size(), 0u);
+    EXPECT_TRUE(site.journal.empty());
     EXPECT_TRUE(KXTest::MessageBoxes().Shown().isEmpty());
 }
 
 TEST_F(DesignControllerTest, EditCommandsGoToTheTextEditTarget)
 {
-    BindAll();
     QLineEdit edit;
     edit.setText(QStringLiteral("hello world"));
     site.textTarget = &edit;
@@ -452,8 +294,8 @@ TEST_F(DesignControllerTest, EditCommandsGoToTheTextEditTarget)
     }
     edit.setReadOnly(false);
     KXTest::ResetScriptableServices();
-    journal.clear();
     site.journal.clear();
+    controller->GetUndoManager()->Clear();
     edit.setSelection(6, 5);
     controller->DoAction(105);
     QString text;
@@ -466,8 +308,10 @@ TEST_F(DesignControllerTest, EditCommandsGoToTheTextEditTarget)
     EXPECT_EQ(edit.text(), QStringLiteral("hello worldworld"));
     controller->DoAction(107);
     EXPECT_EQ(edit.selectedText(), edit.text());
-    // The copy/paste manager's work and the editor commit were left alone.
-    EXPECT_TRUE(journal.empty());
+    // The copy/paste manager's work and the editor commit were left alone:
+    // nothing recorded, the report still selected alone.
+    EXPECT_EQ(controller->GetUndoManager()->GetCount(), 0);
+    EXPECT_TRUE(selection->IsReportAlone());
     EXPECT_TRUE(site.journal.empty());
 }
 
@@ -599,7 +443,6 @@ TEST_F(DesignControllerTest, ObserversInFixedOrderOverASnapshot)
 
 TEST_F(DesignControllerTest, ContextMenuItemsAndCommand)
 {
-    BindAll();
     site.stackEmpty = false;
     report->InsertPageHeader();
     QWidget frame;
@@ -622,7 +465,7 @@ TEST_F(DesignControllerTest, ContextMenuItemsAndCommand)
     const std::vector<Item> items = {
         {309, "退出子报表设计", true, false}, {10001, "静态框(&T)", true, false}, {10004, "字段框(&F)", true, false},
         {403, "页眉(&F)", false, false},      {404, "页脚(&H)", true, false},     {401, "报表头(&B)", true, false},
-        {405, "明细网格(&D)", true, false},   {407, "字段(&F)", false, false},    {104, "粘贴(&P)", true, false},
+        {405, "明细网格(&D)", true, false},   {407, "字段(&F)", false, false},    {104, "粘贴(&P)", false, false},
         {105, "复制(&C)", true, false},       {106, "删除(&D)", false, false},    {20001, "显示浮动节", false, false},
         {20002, "grey", false, false},        {20003, "live", true, false},
     };
@@ -634,7 +477,9 @@ TEST_F(DesignControllerTest, ContextMenuItemsAndCommand)
         EXPECT_EQ(found->enabled, item.enabled);
         EXPECT_EQ(found->checked, item.checked);
     }
-    EXPECT_EQ(journal, (std::vector<std::string>{"do 401"}));
+    // The chosen item ran the real insert.
+    EXPECT_EQ(report->ReportHeaders().size(), 1u);
+    EXPECT_EQ(selection->GetSelectionKind(), kxdssReportHeader);
     EXPECT_EQ(site.journal, (std::vector<std::string>{"end edits"}));
 
     // Page design view: the float-section item is live and checked while shown.
@@ -698,25 +543,16 @@ TEST_F(DesignControllerTest, ContextMenuOfTheLibraryStates)
     own->SetSite(nullptr);
 }
 
+// With no band cell to take the control at once, the designer's interface
+// starts the creating state.
 TEST_F(DesignControllerTest, InsertControlCommands)
 {
-    std::vector<int> immediate;
-    bool accept = false;
-    CDesignController::SetImmediateInsertHandler([&](CDesignController&, int16_t type) {
-        immediate.push_back(type);
-        return accept;
-    });
+    const size_t records = size_t(controller->GetUndoManager()->GetCount());
     controller->OnMenuCommand(10004);
-    EXPECT_EQ(immediate, (std::vector<int>{4}));
     EXPECT_EQ(site.journal, (std::vector<std::string>{"prepare 4"}));
-    accept = true;
-    site.journal.clear();
-    controller->OnMenuCommand(10001);
-    EXPECT_EQ(immediate, (std::vector<int>{4, 1}));
-    EXPECT_TRUE(site.journal.empty());
+    EXPECT_EQ(size_t(controller->GetUndoManager()->GetCount()), records);
 
     // Without a site the controller enters the creating state itself.
-    CDesignController::SetImmediateInsertHandler(nullptr);
     controller->SetSite(nullptr);
     controller->OnMenuCommand(10008);
     EXPECT_EQ(controller->GetStateKind(), kStateCreating);
@@ -850,35 +686,49 @@ void Press(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoMod
 
 TEST_F(DesignControllerTest, KeyboardCommands)
 {
-    BindAll();
     KeyWindow window(controller);
     window.resize(100, 100);
     window.show();
+    KXUndoRedo::CUndoManager* undo = controller->GetUndoManager();
+    for (int i = 0; i < 2; ++i)
+        designer->GetReport()->AddParameter();
+    undo->Clear();
+    selection->SelectParameter(designer->GetReport()->Parameters()[0].get(), false);
 
-    // Ctrl with a letter runs its action when the state did not use the key.
+    // Ctrl with a letter runs its action when the state did not use the key:
+    // copy fills the clipboard, cut takes the parameter, paste brings one back.
     struct Case {
         int key;
-        const char* action;
+        size_t parameters;
+        int records;
     };
-    const std::vector<Case> cases = {{Qt::Key_C, "do 105"}, {Qt::Key_V, "do 104"}, {Qt::Key_X, "do 103"}};
+    const std::vector<Case> cases = {{Qt::Key_C, 2, 0}, {Qt::Key_X, 1, 1}, {Qt::Key_V, 2, 2}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.action);
+        SCOPED_TRACE(c.key);
         journal.clear();
+        window.results.clear();
         Press(window, c.key, Qt::ControlModifier);
-        ASSERT_EQ(journal.size(), 2u);
-        EXPECT_EQ(journal[0], "state key " + std::to_string(c.key) + " flags 4");
-        EXPECT_EQ(journal[1], c.action);
+        EXPECT_EQ(journal, (std::vector<std::string>{"state key " + std::to_string(c.key) + " flags 4"}));
+        EXPECT_EQ(window.results, (std::vector<bool>{true}));
+        EXPECT_TRUE(controller->IsActionEnabled(kxdaEditPaste));
+        EXPECT_EQ(designer->GetReport()->Parameters().size(), c.parameters);
+        EXPECT_EQ(undo->GetCount(), c.records);
     }
-    PushRecord();
     journal.clear();
     window.results.clear();
     Press(window, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(designer->GetReport()->Parameters().size(), 1u);
     Press(window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(designer->GetReport()->Parameters().size(), 2u);
     Press(window, Qt::Key_Q, Qt::ControlModifier); // no command
     Press(window, Qt::Key_Z);                      // no Ctrl
-    EXPECT_EQ(journal, (std::vector<std::string>{"state key 90 flags 4", "undo", "state key 89 flags 4", "redo",
+    EXPECT_EQ(designer->GetReport()->Parameters().size(), 2u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"state key 90 flags 4", "state key 89 flags 4",
                                                  "state key 81 flags 4", "state key 90 flags 0"}));
     EXPECT_EQ(window.results, (std::vector<bool>{true, true, false, false}));
+    selection->SelectParameter(designer->GetReport()->Parameters()[0].get(), false);
+    Press(window, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selection->GetCount(), 2);
 
     // The state's own use of the key comes first.
     usual->takesKeys = true;
@@ -887,14 +737,16 @@ TEST_F(DesignControllerTest, KeyboardCommands)
     Press(window, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(journal, (std::vector<std::string>{"state key 90 flags 4"}));
     EXPECT_EQ(window.results, (std::vector<bool>{true}));
-    EXPECT_FALSE(controller->GetUndoManager()->CanRedo());
+    EXPECT_EQ(designer->GetReport()->Parameters().size(), 2u);
+    EXPECT_FALSE(undo->CanRedo());
     usual->takesKeys = false;
 
     // Escape with the report selected does nothing; with a control its
     // section is selected. Delete runs the delete action.
+    selection->SelectReport();
     Press(window, Qt::Key_Escape);
     EXPECT_TRUE(selection->IsReportAlone());
-    CDSObject* section = Make(report, TypeCode::ReportHeader);
+    CDSObject* section = Make(designer->GetReport(), TypeCode::ReportHeader);
     CDSObject* cell = Make(section, TypeCode::BandCell);
     TestObject* box = Make(cell, TypeCode::StaticBox);
     selection->SelectControl(box, false);
@@ -906,4 +758,488 @@ TEST_F(DesignControllerTest, KeyboardCommands)
     selection->SelectControl(box, false);
     Press(window, Qt::Key_Delete);
     EXPECT_EQ(box->deletes, 1);
+}
+
+// The shipped designer: made from its ProgID, given a report file that the
+// test writes, activated in a window, with the actions its module binds.
+namespace {
+
+ComPtr<KXEngine::IEngineObject> AddSection(KXEngine::IEngineCollection* sections, const char16_t* className,
+                                           const char16_t* name)
+{
+    ComPtr<KXEngine::IEngineObject> section;
+    EXPECT_EQ(sections->AddOfClass(className, section.GetAddressOf()), S_OK);
+    section->PutText(u"Name", name);
+    section->PutDouble(u"Height", 5);
+    return section;
+}
+
+void AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name, double left, double top)
+{
+    ComPtr<KXEngine::IEngineCollection> controls;
+    ASSERT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
+    ComPtr<KXEngine::IEngineObject> control;
+    ASSERT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
+    control->PutText(u"Name", name);
+    control->PutDouble(u"Left", left);
+    control->PutDouble(u"Top", top);
+    control->PutDouble(u"Width", 2);
+    control->PutDouble(u"Height", 0.8);
+}
+
+// A report font; two report headers, the first with three static boxes, three memo boxes, a
+// picture box and a line; a report footer; no page header, footer or grid.
+ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
+{
+    ComPtr<KXEngine::IEngineReport> writer;
+    EXPECT_EQ(KXEngine::CreateEngineReport(writer.GetAddressOf()), S_OK);
+    CComBSTR face(QStringLiteral("DejaVu Sans"));
+    FONTDESC desc;
+    desc.lpstrName = face.m_str;
+    desc.cySize.int64 = 90000; // 9 points
+    desc.sWeight = FW_NORMAL;
+    ComPtr<IFont> font;
+    EXPECT_EQ(OleCreateFontIndirect(&desc, IID_IFont, font.ReleaseAndGetVoidAddress()), S_OK);
+    EXPECT_EQ(writer->PutFont(u"Font", font.Get()), S_OK);
+    ComPtr<KXEngine::IEngineCollection> sections;
+    EXPECT_EQ(writer->GetCollection(u"Sections", sections.GetAddressOf()), S_OK);
+    ComPtr<KXEngine::IEngineObject> first = AddSection(sections.Get(), u"ReportHeader", u"ReportHeader1");
+    AddSection(sections.Get(), u"ReportHeader", u"ReportHeader2");
+    AddSection(sections.Get(), u"ReportFooter", u"ReportFooter1");
+    AddControl(first.Get(), 1, u"StaticBox1", 0.5, 0.5);
+    AddControl(first.Get(), 1, u"StaticBox2", 3, 1);
+    AddControl(first.Get(), 1, u"StaticBox3", 6, 1.5);
+    AddControl(first.Get(), 8, u"MemoBox1", 0.5, 2.5);
+    AddControl(first.Get(), 8, u"MemoBox2", 3, 2.5);
+    AddControl(first.Get(), 8, u"MemoBox3", 6, 2.5);
+    AddControl(first.Get(), 7, u"PictureBox1", 9, 0.5);
+    AddControl(first.Get(), 10, u"Line1", 9, 2.5);
+    CComBSTR file(path);
+    VARIANT_BOOL saved = VARIANT_FALSE;
+    EXPECT_EQ(writer->SaveToFile(file, &saved), S_OK);
+    EXPECT_EQ(saved, VARIANT_TRUE);
+    ComPtr<KXEngine::IEngineReport> reader;
+    EXPECT_EQ(KXEngine::CreateEngineReport(reader.GetAddressOf()), S_OK);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    EXPECT_EQ(reader->LoadFromFile(file, &loaded), S_OK);
+    EXPECT_EQ(loaded, VARIANT_TRUE);
+    return reader;
+}
+
+// The actions the shipped controller does itself or the module binds at load.
+const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 301, 302, 308, 309},
+                                              Range(201, 205), Range(401, 409), Range(501, 521), Range(600, 618)});
+
+class ShippedControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KXTest::ResetScriptableServices();
+        ASSERT_TRUE(folder.isValid());
+        engine = BuildReportFile(folder.filePath(QStringLiteral("controller.kxf")));
+        CLSID clsid{};
+        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
+                  S_OK);
+        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
+        host.resize(900, 700);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
+        QApplication::processEvents();
+        impl = static_cast<CKXDesigner*>(designer.Get());
+        controller = impl->GetController();
+        selection = controller->GetSelectionSet();
+        ASSERT_EQ(Report()->ReportHeaders().size(), 2u);
+        ASSERT_EQ(Report()->ReportFooters().size(), 1u);
+        ASSERT_NE(Cell(), nullptr);
+        ASSERT_EQ(Cell()->GetControlCount(), 8);
+        undo = controller->GetUndoManager();
+        undo->Clear();
+    }
+    void TearDown() override
+    {
+        if (designer)
+            designer.As<IKXControl>()->Deactivate();
+        KXTest::ResetScriptableServices();
+    }
+
+    // Read again each time: undo and redo may rebuild the design tree.
+    CDSReport* Report() const { return impl->GetReport(); }
+    CDSBandCell* Cell() const { return static_cast<CDSSection*>(Report()->ReportHeaders()[0].get())->GetCell(0); }
+    CDSControl* Control(int index) const { return Cell()->GetControl(index); }
+    void SelectControls(std::initializer_list<int> indexes)
+    {
+        bool add = false;
+        for (int index : indexes) {
+            selection->SelectControl(Control(index), add);
+            add = true;
+        }
+    }
+    bool Enabled(long action)
+    {
+        VARIANT_BOOL on = VARIANT_FALSE;
+        EXPECT_EQ(designer->IsActionEnabled(action, &on), S_OK);
+        return on != VARIANT_FALSE;
+    }
+    std::set<long> EnabledActions()
+    {
+        std::set<long> enabled;
+        for (long action : kAllDesignerActions)
+            if (Enabled(action))
+                enabled.insert(action);
+        return enabled;
+    }
+    // A detail grid with one column and one group, made by the designer's own actions.
+    CDSDetailGrid* AddGrid()
+    {
+        EXPECT_EQ(designer->DoAction(kxdaInsertDetailGrid), S_OK);
+        auto* grid = dynamic_cast<CDSDetailGrid*>(Report()->DetailGrid());
+        EXPECT_NE(grid, nullptr);
+        if (grid == nullptr)
+            return nullptr;
+        if (grid->GetColumnCount() == 0)
+            designer->DoAction(kxdaInsertColumn);
+        designer->DoAction(kxdaInsertGroup);
+        EXPECT_GE(grid->GetColumnCount(), 1);
+        EXPECT_EQ(grid->GetGroupCount(), 1);
+        undo->Clear();
+        return grid;
+    }
+
+    QTemporaryDir folder;
+    ComPtr<KXEngine::IEngineReport> engine;
+    ComPtr<IKXDesigner> designer;
+    QWidget host;
+    CKXDesigner* impl = nullptr;
+    CDesignController* controller = nullptr;
+    CSelectionSet* selection = nullptr;
+    KXUndoRedo::CUndoManager* undo = nullptr;
+};
+
+std::set<long> Minus(std::set<long> set, std::initializer_list<long> codes)
+{
+    for (long code : codes)
+        set.erase(code);
+    return set;
+}
+
+// Enabled in editing mode over any selection: copy, select all, the paper
+// settings, the script browser and the inserts that need no grid (page header
+// and footer absent). 303 is enabled by the rules too, once its work is bound.
+const std::set<long> kAlways = {105, 107, 301, 308, 401, 402, 403, 404, 405, 409};
+const std::set<long> kLayoutMulti = Union({Range(501, 511), {513, 514}, Range(516, 521)});
+const std::set<long> kFontStyle = Range(600, 603);
+const std::set<long> kTextAlign = Range(604, 612);
+const std::set<long> kOrientation = Range(613, 618);
+
+} // namespace
+
+TEST_F(ShippedControllerTest, TheModuleBindsItsActions)
+{
+    for (long action : kAllDesignerActions) {
+        SCOPED_TRACE(action);
+        const bool builtIn = action == 101 || action == 102 || action == 103 || action == 104 || action == 106 ||
+                             action == 309;
+        EXPECT_EQ(builtIn || CDesignController::IsActionRegistered(action), kShippedActions.count(action) == 1);
+    }
+}
+
+// The enabling table over real selections of the shipped designer.
+TEST_F(ShippedControllerTest, EnableTableOverSelections)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::set<long> enabled;
+    };
+    CDSObject* header1 = Report()->ReportHeaders()[0].get();
+    CDSObject* header2 = Report()->ReportHeaders()[1].get();
+    CDSObject* footer = Report()->ReportFooters()[0].get();
+    const std::vector<Case> cases = {
+        {"report", [] {}, Union({kAlways, kFontStyle})},
+        {"report, layout only", [&] { designer->put_OnlyLayout(VARIANT_TRUE); }, Union({{105, 107}, kFontStyle})},
+        {"report, nothing published", [&] { designer->put_Published(0); }, kAlways},
+        {"first report header", [&] { selection->SelectReportHeader(header1); },
+         Union({kAlways, {103, 106, 205}, kFontStyle})},
+        {"last report header", [&] { selection->SelectReportHeader(header2); },
+         Union({kAlways, {103, 106, 204}, kFontStyle})},
+        {"last report header, appearance only", [&] {
+             designer->put_Published(kxpcAppearance);
+             selection->SelectReportHeader(header2);
+         },
+         Union({kAlways, {103, 106}, kFontStyle})},
+        {"the only report footer", [&] { selection->SelectReportFooter(footer); },
+         Union({kAlways, {103, 106}, kFontStyle})},
+        {"one static box", [&] { SelectControls({0}); },
+         Union({kAlways, {103, 106, 201, 507, 511, 520, 521}, kFontStyle, kTextAlign})},
+        {"one static box, nothing published", [&] { designer->put_Published(0); SelectControls({0}); },
+         Union({kAlways, {103, 106, 507, 511, 520, 521}})},
+        {"one static box, no delete option", [&] {
+             designer->put_Options(~ULONG(kxdoCanDeleteObject));
+             SelectControls({0});
+         },
+         Union({kAlways, {201, 507, 511, 520, 521}, kFontStyle, kTextAlign})},
+        {"one memo box", [&] { SelectControls({3}); },
+         Union({kAlways, {103, 106, 201, 507, 511, 520, 521}, kFontStyle, kTextAlign, kOrientation})},
+        {"one picture box", [&] { SelectControls({6}); }, Union({kAlways, {103, 106, 507, 511, 520, 521}})},
+        {"one line", [&] { SelectControls({7}); }, Union({kAlways, {103, 106, 507, 511, 520, 521}})},
+        {"two static boxes", [&] { SelectControls({0, 1}); },
+         Union({kAlways, {103, 106}, kLayoutMulti, kFontStyle, kTextAlign})},
+        {"three static boxes", [&] { SelectControls({0, 1, 2}); },
+         Union({kAlways, {103, 106}, Range(501, 521), kFontStyle, kTextAlign})},
+        {"three memo boxes, appearance only", [&] {
+             designer->put_Published(kxpcAppearance);
+             SelectControls({3, 4, 5});
+         },
+         Union({kAlways, {103, 106}, kFontStyle, kTextAlign, kOrientation})},
+        {"a static box and a memo box", [&] { SelectControls({0, 3}); },
+         Union({kAlways, {103, 106}, kLayoutMulti, kFontStyle, kTextAlign})},
+        {"a static box and a line", [&] { SelectControls({0, 7}); }, Union({kAlways, {103, 106}, kLayoutMulti})},
+        {"two static boxes, layout only", [&] {
+             designer->put_OnlyLayout(VARIANT_TRUE);
+             SelectControls({0, 1});
+         },
+         Union({{105, 107}, kLayoutMulti, kFontStyle, kTextAlign})},
+        {"three static boxes, layout only, nothing published", [&] {
+             designer->put_OnlyLayout(VARIANT_TRUE);
+             designer->put_Published(0);
+             SelectControls({0, 1, 2});
+         },
+         {105, 107}},
+        {"two parameters", [&] {
+             designer->DoAction(kxdaInsertParameter);
+             designer->DoAction(kxdaInsertParameter);
+             undo->Clear();
+             selection->SelectParameter(Report()->Parameters()[0].get(), false);
+             selection->SelectParameter(Report()->Parameters()[1].get(), true);
+         },
+         Union({kAlways, {103, 106}})},
+        // Last: the page header and footer stay.
+        {"report with page header and footer", [&] {
+             designer->DoAction(kxdaInsertPageHeader);
+             designer->DoAction(kxdaInsertPageFooter);
+             selection->SelectReport();
+         },
+         Union({Minus(kAlways, {403, 404}), {101}, kFontStyle})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection->SelectReport();
+        c.arrange();
+        EXPECT_EQ(EnabledActions(), c.enabled);
+        designer->put_OnlyLayout(VARIANT_FALSE);
+        designer->put_Published(0xFFFFFFFF);
+        designer->put_Options(0xFFFFFFFF);
+    }
+}
+
+// The same table once the report has a detail grid, over the grid's parts.
+TEST_F(ShippedControllerTest, EnableTableOverTheDetailGrid)
+{
+    CDSDetailGrid* grid = AddGrid();
+    ASSERT_NE(grid, nullptr);
+    CDSColumn* column = grid->GetColumn(0);
+    ASSERT_NE(column, nullptr);
+    ASSERT_NE(column->GetContentCell(), nullptr);
+    ASSERT_NE(column->GetTitleCell(), nullptr);
+    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 406, 407, 408}});
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::set<long> enabled;
+    };
+    const std::vector<Case> cases = {
+        {"report", [] {}, Union({withGrid, kFontStyle})},
+        {"report, layout only", [&] { designer->put_OnlyLayout(VARIANT_TRUE); }, Union({{105, 107}, kFontStyle})},
+        {"the grid", [&] { selection->SelectDetailGrid(grid); }, Union({withGrid, {103, 106}, kFontStyle})},
+        {"a column, without a font", [&] { column->Select(false); }, Union({withGrid, {103, 106}})},
+        {"a content cell", [&] { column->GetContentCell()->Select(false); },
+         Union({withGrid, {103, 106}, kFontStyle, kTextAlign})},
+        {"a title cell", [&] { column->GetTitleCell()->Select(false); },
+         Union({withGrid, {103, 106}, kFontStyle, kTextAlign})},
+        {"a content cell, appearance not published", [&] {
+             designer->put_Published(kxpcLayout);
+             column->GetContentCell()->Select(false);
+         },
+         Union({withGrid, {103, 106}})},
+        {"a group, without a font", [&] { grid->GetGroup(0)->Select(false); }, Union({withGrid, {103, 106}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        selection->SelectReport();
+        c.arrange();
+        EXPECT_EQ(EnabledActions(), c.enabled);
+        designer->put_OnlyLayout(VARIANT_FALSE);
+        designer->put_Published(0xFFFFFFFF);
+    }
+}
+
+namespace {
+
+bool IsBold(CDSObject* object)
+{
+    BOOL bold = FALSE;
+    IFont* font = object ? object->GetFont() : nullptr;
+    return font && SUCCEEDED(font->get_Bold(&bold)) && bold;
+}
+
+} // namespace
+
+// Each action does its real work on the design model in one undo step, which
+// undo takes back; a disabled action does nothing.
+TEST_F(ShippedControllerTest, DoActionDoesTheWorkInOneUndoStep)
+{
+    struct Case {
+        long action;
+        std::function<void()> arrange;
+        std::function<std::string()> state; // what the action changes
+    };
+    const auto count = [](size_t n) { return std::to_string(n); };
+    const auto lefts = [&] {
+        return std::to_string(Control(0)->GetBoundsRect().left) + "," + std::to_string(Control(1)->GetBoundsRect().left);
+    };
+    const std::vector<Case> cases = {
+        {kxdaInsertReportHeader, [] {}, [&] { return count(Report()->ReportHeaders().size()); }},
+        {kxdaInsertReportFooter, [] {}, [&] { return count(Report()->ReportFooters().size()); }},
+        {kxdaInsertPageHeader, [] {}, [&] { return std::string(Report()->PageHeader() ? "page header" : "none"); }},
+        {kxdaInsertPageFooter, [] {}, [&] { return std::string(Report()->PageFooter() ? "page footer" : "none"); }},
+        {kxdaInsertDetailGrid, [] {}, [&] { return std::string(Report()->DetailGrid() ? "grid" : "none"); }},
+        {kxdaInsertParameter, [] {}, [&] { return count(Report()->Parameters().size()); }},
+        {kxdaSectionMoveDown, [&] { selection->SelectReportHeader(Report()->ReportHeaders()[0].get()); },
+         [&] { return std::string(Report()->ReportHeaders()[0]->GetName().toStdString()); }},
+        {kxdaEditDelete, [&] { SelectControls({0, 1}); }, [&] { return count(size_t(Cell()->GetControlCount())); }},
+        {kxdaFormatAlignLeft, [&] { SelectControls({0, 1}); }, lefts},
+        {kxdaFormatFontBold, [&] { SelectControls({0, 1}); },
+         [&] { return std::to_string(IsBold(Control(0))) + std::to_string(IsBold(Control(1))); }},
+        {kxdaFormatTextAlignBottomRight, [&] { SelectControls({0}); },
+         [&] { return std::to_string(static_cast<CDSTextBox*>(Control(0))->TextAlign()); }},
+        {kxdaFormatTextOrientationInvert, [&] { SelectControls({3}); },
+         [&] { return std::to_string(static_cast<CDSMemoBox*>(Control(3))->TextOrientation()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        selection->SelectReport();
+        c.arrange();
+        undo->Clear();
+        const std::string before = c.state();
+        ASSERT_TRUE(Enabled(c.action));
+        EXPECT_EQ(designer->DoAction(c.action), S_OK);
+        const std::string after = c.state();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(undo->GetCount(), 1);
+        designer->DoAction(kxdaEditUndo);
+        EXPECT_EQ(c.state(), before);
+        designer->DoAction(kxdaEditRedo);
+        EXPECT_EQ(c.state(), after);
+        designer->DoAction(kxdaEditUndo);
+    }
+
+    // Disabled: no work and no record (the last report header cannot move down).
+    selection->SelectReportHeader(Report()->ReportHeaders()[1].get());
+    undo->Clear();
+    ASSERT_FALSE(Enabled(kxdaSectionMoveDown));
+    designer->DoAction(kxdaSectionMoveDown);
+    EXPECT_EQ(Report()->ReportHeaders()[1]->GetName(), QStringLiteral("ReportHeader2"));
+    EXPECT_EQ(undo->GetCount(), 0);
+    // Layout-only mode keeps the inserts and the delete from working.
+    designer->put_OnlyLayout(VARIANT_TRUE);
+    SelectControls({0});
+    designer->DoAction(kxdaEditDelete);
+    designer->DoAction(kxdaInsertReportHeader);
+    EXPECT_EQ(Cell()->GetControlCount(), 8);
+    EXPECT_EQ(Report()->ReportHeaders().size(), 2u);
+    EXPECT_EQ(undo->GetCount(), 0);
+}
+
+// Cut, paste and copy through the copy/paste manager and the real clipboard
+// service, by the keyboard commands of the band container.
+TEST_F(ShippedControllerTest, ClipboardCommandsOfTheDesignModel)
+{
+    SelectControls({0});
+    EXPECT_FALSE(Enabled(kxdaEditPaste));
+    designer->DoAction(kxdaEditCopy);
+    EXPECT_TRUE(Enabled(kxdaEditPaste));
+    EXPECT_EQ(Cell()->GetControlCount(), 8);
+    EXPECT_EQ(undo->GetCount(), 0);
+
+    SelectControls({1});
+    designer->DoAction(kxdaEditCut);
+    EXPECT_EQ(Cell()->GetControlCount(), 7);
+    EXPECT_EQ(undo->GetCount(), 1);
+    selection->SelectReportHeader(Report()->ReportHeaders()[0].get());
+    ASSERT_TRUE(Enabled(kxdaEditPaste));
+    designer->DoAction(kxdaEditPaste);
+    EXPECT_EQ(Cell()->GetControlCount(), 8);
+    EXPECT_EQ(undo->GetCount(), 2);
+    designer->DoAction(kxdaEditUndo);
+    EXPECT_EQ(Cell()->GetControlCount(), 7);
+
+    // Layout-only mode: copy stays, cut and paste go.
+    designer->put_OnlyLayout(VARIANT_TRUE);
+    SelectControls({0});
+    EXPECT_TRUE(Enabled(kxdaEditCopy));
+    EXPECT_FALSE(Enabled(kxdaEditCut));
+    EXPECT_FALSE(Enabled(kxdaEditPaste));
+}
+
+// A value half typed into the inspector is committed before every action but
+// cut, copy, paste and select all, which work on the edit's text instead.
+TEST_F(ShippedControllerTest, ActionsEndTheInspectorsEditFirstExceptForEditCommands)
+{
+    KXProperty::CPropertyInspector* inspector = impl->GetInspector();
+    ASSERT_NE(inspector, nullptr);
+    KXProperty::CPropertyGrid& grid = inspector->GetGrid();
+    struct Case {
+        long action;
+        bool commits;
+        int records;       // the commit's and the action's
+        const char* text;  // the edit's text afterwards, while it stays open
+        const char* clip;  // the clipboard's text afterwards
+    };
+    const std::vector<Case> cases = {
+        {kxdaInsertReportHeader, true, 2, "", "clip"},
+        {kxdaInsertParameter, true, 2, "", "clip"},
+        {kxdaFormatFontBold, true, 2, "", "clip"},
+        {kxdaFormatTextAlignBottomRight, true, 2, "", "clip"},
+        {kxdaFormatAlignToGrid, true, 2, "", "clip"},
+        {kxdaAutoSizeControl, true, 2, "", "clip"},
+        {kxdaEditCopy, false, 0, "typed", "ty"},
+        {kxdaEditSelectAll, false, 0, "typed", "clip"},
+        {kxdaEditCut, false, 0, "ped", "ty"},
+        {kxdaEditPaste, false, 0, "clipped", "clip"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        SelectControls({0});
+        Control(0)->SetTag(QStringLiteral("before"));
+        undo->Clear();
+        KXPlatform::SetClipboardText(QStringLiteral("clip"));
+        const int row = grid.FindRow(QStringLiteral("Tag"));
+        ASSERT_GE(row, 0);
+        QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          grid.mapTo(&host, grid.ValueCellRect(row).center()));
+        auto* edit = qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow());
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("typed"));
+        edit->setSelection(0, 2);
+        ASSERT_TRUE(Enabled(c.action));
+        EXPECT_EQ(designer->DoAction(c.action), S_OK);
+        EXPECT_EQ(Control(0)->GetTag(), c.commits ? QStringLiteral("typed") : QStringLiteral("before"));
+        EXPECT_EQ(undo->GetCount(), c.records);
+        const bool editing = grid.GetCurrentProperty() && grid.GetCurrentProperty()->GetEditorWindow() == edit;
+        EXPECT_EQ(editing, !c.commits);
+        QString clipboard;
+        EXPECT_TRUE(KXPlatform::GetClipboardText(&clipboard));
+        EXPECT_EQ(clipboard, QString::fromLatin1(c.clip));
+        if (editing) {
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+            if (c.action == kxdaEditSelectAll) {
+                EXPECT_EQ(edit->selectedText(), edit->text());
+            }
+            QTest::keyClick(edit, Qt::Key_Escape);
+        }
+        undo->Clear();
+    }
 }

@@ -158,7 +158,8 @@ struct IEngineReport : IEngineObject {
     virtual HRESULT IsRestoreAtEnd(VARIANT_BOOL* atEnd) = 0;
 
     // Asked by a viewer starting on the report: fires "records wanted"
-    // (DISPID 2) when the grid's recordset has no records and no query.
+    // (DISPID 2) when the grid's recordset has no records and no query that
+    // runs (an empty one, or one skipped by SkipQuery).
     // S_OK when fired, S_FALSE when not needed.
     virtual HRESULT RequestRecords() = 0;
 

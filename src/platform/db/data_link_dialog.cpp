@@ -2,6 +2,7 @@
 
 #include "platform/db/connection_string.h"
 #include "platform/db/data_source.h"
+#include "platform/win/template_dialog.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -14,14 +15,6 @@
 #include <QVBoxLayout>
 
 namespace KXPlatform::Db {
-
-namespace {
-DataLinkDialogHook& Hook()
-{
-    static DataLinkDialogHook hook;
-    return hook;
-}
-} // namespace
 
 CDataLinkDialog::CDataLinkDialog(QWidget* parent)
     : QDialog(parent), m_provider(new QComboBox(this)), m_dataSource(new QLineEdit(this)),
@@ -110,12 +103,10 @@ void CDataLinkDialog::Browse()
 bool RunDataLinkDialog(QWidget* parent, QString* connectionString)
 {
     CDataLinkDialog dialog(parent);
-    const bool accepted = Hook() ? Hook()(dialog) : dialog.exec() == QDialog::Accepted;
+    const bool accepted = DialogRunnerService().RunModal(dialog) == QDialog::Accepted;
     if (accepted && connectionString)
         *connectionString = dialog.ConnectionString();
     return accepted;
 }
-
-void SetDataLinkDialogHook(DataLinkDialogHook hook) { Hook() = std::move(hook); }
 
 } // namespace KXPlatform::Db

@@ -6,8 +6,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -47,12 +45,7 @@ private:
     QLabel* m_testResult;
 };
 
-// Runs the dialog on empty fields; on OK stores the built string and returns true.
+// Runs the dialog on empty fields through the dialog runner service; on OK stores the built string and returns true.
 bool RunDataLinkDialog(QWidget* parent, QString* connectionString);
-
-// Tests answer the dialog instead of a user: the hook gets the shown dialog
-// and returns whether OK was pressed. An empty hook runs the dialog.
-using DataLinkDialogHook = std::function<bool(CDataLinkDialog& dialog)>;
-void SetDataLinkDialogHook(DataLinkDialogHook hook);
 
 } // namespace KXPlatform::Db

@@ -372,8 +372,12 @@ HRESULT CDataSource::InitializeFromString(const QString& connectionString)
                 db.setConnectOptions(extended);
         }
         opened = db.open();
-        if (!opened)
+        if (!opened) {
+            // A driver may quote its connection text back: the password never shows.
             m_error = db.lastError().text();
+            if (!password.isEmpty())
+                m_error.replace(password, QStringLiteral("******"));
+        }
     }
     if (!opened) {
         QSqlDatabase::removeDatabase(name);
@@ -424,6 +428,30 @@ HRESULT CSession::Open(CDataSource& dataSource)
         return DB_E_NOTINITIALIZED;
     m_dataSource = &dataSource;
     return S_OK;
+}
+
+bool CSession::SupportsTransactions() const
+{
+    if (m_dataSource == nullptr)
+        return false;
+    const QSqlDatabase db = QSqlDatabase::database(m_dataSource->ConnectionName(), false);
+    return db.isOpen() && db.driver() && db.driver()->hasFeature(QSqlDriver::Transactions);
+}
+
+HRESULT CSession::StartTransaction()
+{
+    if (!SupportsTransactions())
+        return E_NOTIMPL;
+    QSqlDatabase db = QSqlDatabase::database(m_dataSource->ConnectionName(), false);
+    return db.transaction() ? S_OK : E_FAIL;
+}
+
+HRESULT CSession::Abort()
+{
+    if (!SupportsTransactions())
+        return E_NOTIMPL;
+    QSqlDatabase db = QSqlDatabase::database(m_dataSource->ConnectionName(), false);
+    return db.rollback() ? S_OK : E_FAIL;
 }
 
 HRESULT CSession::GetProviderTypes(std::vector<ProviderTypeRow>* rows) const

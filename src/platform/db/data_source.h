@@ -143,6 +143,12 @@ public:
     bool IsOpen() const { return m_dataSource != nullptr; }
     CDataSource* DataSource() const { return m_dataSource; }
 
+    // Local transactions, where the driver has them: E_NOTIMPL without.
+    bool SupportsTransactions() const;
+    HRESULT StartTransaction();
+    // Rolls the transaction back.
+    HRESULT Abort();
+
     // The provider types schema rowset (no restrictions).
     HRESULT GetProviderTypes(std::vector<ProviderTypeRow>* rows) const;
 

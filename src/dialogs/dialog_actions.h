@@ -1,0 +1,15 @@
+#pragma once
+// The designer actions that open the modal dialogs of this library, bound to
+// the design controller through the editing services' registrar.
+namespace KXDesign {
+
+class IDesignHost;
+
+// Paper settings of the report (kxdaReportPaperSetting).
+void DoReportPaperSetting(IDesignHost& designer);
+// Connection and query of the detail grid's recordset (kxdaSetupDBQuery).
+void DoSetupDBQuery(IDesignHost& designer);
+
+void RegisterDialogActions();
+
+} // namespace KXDesign
