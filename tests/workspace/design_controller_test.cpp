@@ -1043,6 +1043,7 @@ TEST_F(ShippedControllerTest, EnableTableOverTheDetailGrid)
     ASSERT_NE(column, nullptr);
     ASSERT_NE(column->GetContentCell(), nullptr);
     ASSERT_NE(column->GetTitleCell(), nullptr);
+    // With a grid also its database query (the options allow changing it).
     const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 406, 407, 408}});
     struct Case {
         const char* name;
