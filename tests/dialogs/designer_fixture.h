@@ -10,6 +10,7 @@
 #include "model/report.h"
 #include "model/section.h"
 #include "model/band_cell.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
@@ -76,10 +77,8 @@ protected:
     void SetUp() override
     {
         ResetScriptableServices();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         Load(ReportSetup{});
         host.resize(900, 700);
         host.show();

@@ -19,6 +19,7 @@
 #include "platform/win/feedback_overlay.h"
 #include "platform/win/message_box.h"
 #include "platform/win/popup_menu.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/band_container_wnd.h"
@@ -46,15 +47,6 @@
 using namespace KXDesign;
 
 namespace {
-
-template <class T>
-T* FindWindow(QWidget* parent)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
 
 // A report header, a grid of three columns over one field, and a parameter,
 // made in a design and saved into an engine report.
@@ -87,20 +79,11 @@ protected:
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        host.resize(900, 700);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        ASSERT_EQ(designer.As<IKXControl>()->GetWindow(&window), S_OK);
-        host.activateWindow();
-        QApplication::processEvents();
+        designer = KXTest::CreateDesignerByProgId();
+        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
+        ASSERT_NE(window, nullptr);
         impl = static_cast<CKXDesigner*>(designer.Get());
-        frame = FindWindow<CLayoutFrameWnd>(window);
+        frame = KXTest::FindDesignerWindow<CLayoutFrameWnd>(window);
         ASSERT_NE(frame, nullptr);
         container = frame->GetBandContainer();
         ASSERT_NE(container, nullptr);

@@ -20,6 +20,7 @@
 #include "property/property_base.h"
 #include "property/property_grid.h"
 #include "property/property_inspector.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_window_base.h"
 #include "toolkit/resource_strings.h"
@@ -837,16 +838,8 @@ protected:
         KXTest::ResetScriptableServices();
         ASSERT_TRUE(folder.isValid());
         engine = BuildReportFile(folder.filePath(QStringLiteral("controller.kxf")));
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        host.resize(900, 700);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        QApplication::processEvents();
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_NE(KXTest::ActivateDesigner(designer.Get(), engine.Get(), host), nullptr);
         impl = static_cast<CKXDesigner*>(designer.Get());
         controller = impl->GetController();
         selection = controller->GetSelectionSet();

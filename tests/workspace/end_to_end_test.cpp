@@ -13,6 +13,7 @@
 #include "model/section.h"
 #include "model/selection_set.h"
 #include "model/static_box.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/module_state.h"
 #include "workspace/band_container_wnd.h"
@@ -106,27 +107,6 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     return reader;
 }
 
-ComPtr<IKXDesigner> CreateByProgId()
-{
-    CLSID clsid{};
-    EXPECT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-    ComPtr<IKXDesigner> designer;
-    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-              S_OK);
-    return designer;
-}
-
-// The first child window of a C++ type; the designer's windows have no
-// meta-object of their own, so findChild cannot tell them apart.
-template <class T>
-T* FindWindow(QWidget* parent)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
-
 std::string Text(const RECT& r)
 {
     return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
@@ -160,7 +140,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath(QStringLiteral("sales.kxf"));
         engine = BuildReportFile(path);
-        designer = CreateByProgId();
+        designer = KXTest::CreateDesignerByProgId();
         ASSERT_TRUE(designer);
         ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
         host.resize(900, 700);
@@ -172,9 +152,9 @@ protected:
         QApplication::processEvents();
         impl = static_cast<CKXDesigner*>(designer.Get());
         selection = impl->GetController()->GetSelectionSet();
-        header = FindWindow<CDSReportHeader>(window);
-        pageHeader = FindWindow<CDSPageHeader>(window);
-        container = FindWindow<CBandContainerWnd>(window);
+        header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
+        pageHeader = KXTest::FindDesignerWindow<CDSPageHeader>(window);
+        container = KXTest::FindDesignerWindow<CBandContainerWnd>(window);
         ASSERT_NE(container, nullptr);
         ASSERT_EQ(impl->ViewHost(), static_cast<IDesignViewHost*>(container));
         ASSERT_NE(header, nullptr);
@@ -596,7 +576,7 @@ TEST_F(EndToEndTest, PostWritesTheEditsForASecondDesigner)
     EXPECT_EQ(dirty, VARIANT_TRUE);
     ASSERT_EQ(designer->Post(), S_OK);
 
-    ComPtr<IKXDesigner> second = CreateByProgId();
+    ComPtr<IKXDesigner> second = KXTest::CreateDesignerByProgId();
     ASSERT_EQ(second->put_Report(engine.Get()), S_OK);
     QWidget otherHost;
     otherHost.resize(900, 700);

@@ -9,6 +9,7 @@
 #include "model/selection_set.h"
 #include "model/static_box.h"
 #include "platform/win/popup_menu.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/explorer_wnd.h"
@@ -77,10 +78,8 @@ protected:
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
         log = ComPtr<EventLog>(new EventLog);
         ASSERT_EQ(AtlAdvise(designer.Get(), log.Get(), DIID__IKXDesignerEvents, &cookie), S_OK);

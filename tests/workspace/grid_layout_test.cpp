@@ -33,6 +33,7 @@
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 
 #include "kx/designer.h"
@@ -535,10 +536,8 @@ protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         KXEngine::CreateEngineReport(engine.GetAddressOf());
         ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
         host.resize(900, 600);

@@ -15,6 +15,7 @@
 #include "property/property_error_message_dlg.h"
 #include "property/property_inspector.h"
 #include "property/string_property.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/kx_splitter_window_t.h"
@@ -90,10 +91,8 @@ protected:
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
         log = ComPtr<EventLog>(new EventLog);
         ASSERT_EQ(AtlAdvise(designer.Get(), log.Get(), DIID__IKXDesignerEvents, &cookie), S_OK);
@@ -534,16 +533,9 @@ TEST_F(InspectorTest, InspectorSitsBelowTheExplorerForBothLayouts)
 
 TEST_F(InspectorTest, EachDesignerHasItsOwnEditWindow)
 {
-    CLSID clsid{};
-    ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-    ComPtr<IKXDesigner> second;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, second.ReleaseAndGetVoidAddress()), S_OK);
+    ComPtr<IKXDesigner> second = KXTest::CreateDesignerByProgId();
     QWidget secondHost;
-    secondHost.resize(600, 400);
-    secondHost.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&secondHost));
-    ASSERT_EQ(second.As<IKXControl>()->Activate(&secondHost), S_OK);
-    QApplication::processEvents();
+    ASSERT_NE(KXTest::ActivateDesigner(second.Get(), nullptr, secondHost, QSize(600, 400)), nullptr);
     auto* secondImpl = static_cast<CKXDesigner*>(second.Get());
     QApplication::setActiveWindow(&host);
     QApplication::processEvents();

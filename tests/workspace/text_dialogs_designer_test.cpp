@@ -10,6 +10,7 @@
 #include "model/section.h"
 #include "model/static_box.h"
 #include "platform/win/template_dialog.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/design_controller.h"
@@ -65,35 +66,17 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return report;
 }
 
-template <class T>
-T* FindWindow(QWidget* parent)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
-
 class TextDialogsDesignerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        host.resize(900, 700);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        ASSERT_EQ(designer.As<IKXControl>()->GetWindow(&window), S_OK);
-        host.activateWindow();
-        QApplication::processEvents();
+        designer = KXTest::CreateDesignerByProgId();
+        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
+        ASSERT_NE(window, nullptr);
         impl = static_cast<CKXDesigner*>(designer.Get());
-        header = FindWindow<CDSReportHeader>(window);
+        header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         CDSBandCell* cell = header->GetCell(0);
         ASSERT_EQ(cell->GetControlCount(), 2);
