@@ -6,6 +6,7 @@
 #include "dialogs/event_script_dlg.h"
 #include "model/report.h"
 #include "platform/win/template_dialog.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "workspace/kx_designer.h"
 
@@ -39,16 +40,8 @@ protected:
         KXEngine::CreateEngineReport(engine.GetAddressOf());
         draft.GetReport()->Save(engine.Get(), true);
 
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        host.resize(800, 600);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        QApplication::processEvents();
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_NE(KXTest::ActivateDesigner(designer.Get(), engine.Get(), host, QSize(800, 600)), nullptr);
     }
     void TearDown() override
     {
