@@ -107,8 +107,18 @@ bool CHostWindow::StartDesigner()
         return false;
     }
     m_designer->put_AsNativeUI(m_native ? VARIANT_TRUE : VARIANT_FALSE);
+    m_designer->put_DefaultAction(VARIANT_FALSE);
     m_sink = ComPtr<IDispatch>(new CEventSink([this](DISPID id) {
         Log(QStringLiteral("event %1 (%2)").arg(EventName(id)).arg(id));
+        // The designer toolbar's open and save go through the host's own
+        // File commands, which keep the build's sample read-only.
+        if (id == KXDesignerEventId::OpenReport || id == KXDesignerEventId::SaveReport) {
+            m_designer->put_DefaultAction(VARIANT_FALSE);
+            if (id == KXDesignerEventId::OpenReport)
+                OpenWithDialog();
+            else
+                Save();
+        }
         UpdateLater();
     }));
     if (FAILED(AtlAdvise(m_designer.Get(), m_sink.Get(), DIID__IKXDesignerEvents, &m_cookie)))

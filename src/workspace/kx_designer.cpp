@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include "workspace/band_container_wnd.h"
+#include "workspace/base_object_quick_editor.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/designer_inspector_site.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/layout_frame_wnd.h"
@@ -128,6 +130,7 @@ CKXDesigner::CKXDesigner()
         undo->SetHost(this);
     if (auto* selection = m_controller->GetSelectionSet())
         selection->SetHost(this);
+    InstallQuickEditorOpeners();
 }
 
 CKXDesigner::~CKXDesigner()
@@ -174,8 +177,11 @@ void CKXDesigner::FireEvent(DISPID dispId)
 
 void CKXDesigner::FireDataChange() { FireEvent(KXDesignerEventId::DataChange); }
 void CKXDesigner::FireInspectorChange() { FireEvent(KXDesignerEventId::InspectorChange); }
-// The toolbar's button states follow the commands once a toolbar is shown.
-void CKXDesigner::RefreshToolbarState() {}
+void CKXDesigner::RefreshToolbarState()
+{
+    if (m_toolbar)
+        m_toolbar->UpdateButtons();
+}
 
 void CKXDesigner::RefreshCommandState()
 {
@@ -1155,6 +1161,14 @@ void CKXDesigner::OnCreate()
 
 void CKXDesigner::OnDestroy()
 {
+    DropLiveQuickEditor();
+    if (m_toolbar) {
+        // Forgotten first: what its children's destruction sets off must not update it.
+        CDesignerToolbarWnd* toolbar = m_toolbar.data();
+        m_toolbar.clear();
+        toolbar->DestroyWindow();
+        delete toolbar;
+    }
     if (m_inspector)
         m_inspector->DestroyWindow();
     DestroySideSplitter();
@@ -1175,13 +1189,17 @@ void CKXDesigner::OnDestroy()
 
 QWidget* CKXDesigner::ControllerSite::GetClipboardTextTarget() const
 {
-    return m_designer->m_inspector ? m_designer->m_inspector->GetGrid().FocusedEditWindow() : nullptr;
+    // The inspector's focused in-place edit first, then the live quick editor.
+    if (QWidget* edit = m_designer->m_inspector ? m_designer->m_inspector->GetGrid().FocusedEditWindow() : nullptr)
+        return edit;
+    return m_designer->IsQuickEditing() ? m_designer->m_liveQuickEditor->GetEditWindow() : nullptr;
 }
 
 void CKXDesigner::ControllerSite::EndPendingEdits()
 {
     if (m_designer->m_inspector)
         m_designer->m_inspector->EndEdit(true);
+    m_designer->CloseInPlaceEditors();
 }
 
 QWidget* CKXDesigner::ControllerSite::GetLayoutFrameWindow() const { return m_designer->m_layoutFrame.data(); }
@@ -1203,6 +1221,45 @@ void CKXDesigner::BuildTabs()
 
 CExplorerWnd* CKXDesigner::GetExplorer() const { return m_explorer.data(); }
 
+CDesignerToolbarWnd* CKXDesigner::GetToolbar() const { return m_toolbar.data(); }
+
+int CKXDesigner::ToolbarHeight() const { return m_toolbar ? m_toolbar->height() : 0; }
+
+// Quick editors.
+
+CBaseObjectQuickEditor* CKXDesigner::SetLiveQuickEditor(std::unique_ptr<CBaseObjectQuickEditor> editor)
+{
+    m_liveQuickEditor = std::move(editor);
+    CBaseObjectQuickEditor* live = m_liveQuickEditor.get();
+    // An editor that is a window goes with its section window: forget it then.
+    if (auto* object = dynamic_cast<QObject*>(live)) {
+        QObject::connect(object, &QObject::destroyed, [this, live] {
+            if (m_liveQuickEditor.get() == live)
+                (void)m_liveQuickEditor.release();
+        });
+    }
+    return live;
+}
+
+bool CKXDesigner::IsQuickEditing() const { return m_liveQuickEditor && m_liveQuickEditor->IsEditing(); }
+
+void CKXDesigner::CloseInPlaceEditors()
+{
+    if (!m_liveQuickEditor)
+        return;
+    m_liveQuickEditor->EndEdit(true);
+    m_liveQuickEditor.reset();
+}
+
+void CKXDesigner::DropLiveQuickEditor()
+{
+    // The design it edits is going: nothing is committed.
+    if (!m_liveQuickEditor)
+        return;
+    m_liveQuickEditor->EndEdit(false);
+    m_liveQuickEditor.reset();
+}
+
 QWidget* CKXDesigner::GetMainSplitter() const { return m_mainSplitter.data(); }
 
 QWidget* CKXDesigner::GetSideSplitter() const { return m_sideSplitter.data(); }
@@ -1214,6 +1271,17 @@ void CKXDesigner::RecalcLayout()
     if (!m_layoutFrame) {
         m_layoutFrame = new CLayoutFrameWnd(this);
         m_layoutFrame->Create(m_window, m_window->rect());
+    }
+    const bool showToolbar = (m_options & kxdoShowToolbar) != 0;
+    if (showToolbar && !m_toolbar) {
+        m_toolbar = new CDesignerToolbarWnd(this);
+        m_toolbar->Create(m_window, this);
+    } else if (!showToolbar && m_toolbar) {
+        // Forgotten first: what its children's destruction sets off must not update it.
+        CDesignerToolbarWnd* toolbar = m_toolbar.data();
+        m_toolbar.clear();
+        toolbar->DestroyWindow();
+        delete toolbar;
     }
     const bool showExplorer = (m_options & kxdoShowExplorer) != 0;
     bool explorerCreated = false;
@@ -1236,7 +1304,7 @@ void CKXDesigner::RecalcLayout()
     }
     QWidget* explorer = m_explorer.data();
     QWidget* inspector = showInspector ? m_inspector.data() : nullptr;
-    const QRect area = m_window->rect();
+    const QRect area = m_window->rect().adjusted(0, ToolbarHeight(), 0, 0);
     if (explorer || inspector) {
         if (!m_mainSplitter) {
             m_mainSplitter = new KXReuse::CkxSplitterWindowT<1>();
@@ -1297,6 +1365,8 @@ void CKXDesigner::RecalcLayout()
     } else {
         // The host is designing its own form: the control shows no children.
         m_layoutFrame->hide();
+        if (m_toolbar)
+            m_toolbar->hide();
         if (m_explorer)
             m_explorer->hide();
         if (m_inspector && m_inspector->IsWindow())
@@ -1328,12 +1398,12 @@ void CKXDesigner::PlaceSplittersOnce()
     if (!m_window || !m_mainSplitter)
         return;
     const int w = m_window->width();
-    const int h = m_window->height();
+    const int h = m_window->height() - ToolbarHeight();
     if (w < 51 || h < 51)
         return;
     if (!m_mainSplitterPlaced) {
         // The splitter may not have laid itself out yet.
-        m_mainSplitter->setGeometry(m_window->rect());
+        m_mainSplitter->setGeometry(m_window->rect().adjusted(0, ToolbarHeight(), 0, 0));
         m_mainSplitter->SetSplitterRect();
         m_mainSplitter->SetSplitterPos(m_windowLayout == kxdwlLayoutAtLeft ? w * 70 / 100 : w * 30 / 100);
         m_mainSplitterPlaced = true;
@@ -1350,7 +1420,9 @@ void CKXDesigner::OnSize()
 {
     if (!m_window)
         return;
-    const QRect area = m_window->rect();
+    if (m_toolbar)
+        m_toolbar->setGeometry(0, 0, m_window->width(), m_toolbar->height());
+    const QRect area = m_window->rect().adjusted(0, ToolbarHeight(), 0, 0);
     if (m_mainSplitter)
         m_mainSplitter->setGeometry(area);
     else if (m_layoutFrame)
@@ -1381,6 +1453,8 @@ void CKXDesigner::SetViewMode(long mode)
     default:
         break;
     }
+    if (m_toolbar)
+        m_toolbar->setVisible(mode == kViewModeDesign || mode == kViewModePage);
     if (m_window)
         m_window->update();
     RefreshCommandState();
@@ -1451,6 +1525,7 @@ void CKXDesigner::LoadDesign(KXEngine::IEngineReport* engineReport)
 
 void CKXDesigner::DropDesign()
 {
+    DropLiveQuickEditor();
     if (!m_report)
         return;
     m_controller->ClearState();

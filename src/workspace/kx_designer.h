@@ -36,6 +36,8 @@ class CDSObject;
 class CDSReport;
 class CLayoutFrameWnd;
 class CExplorerWnd;
+class CDesignerToolbarWnd;
+class CBaseObjectQuickEditor;
 class CDesignerInspectorSite;
 namespace KXProperty {
 class CPropertyCatalog;
@@ -275,6 +277,20 @@ public:
     // The layout frame's context menu event.
     void FireLayoutPanelContextMenu() { FireEvent(KXDesignerEventId::LayoutPanelContextMenu); }
     void FireExplorerContextMenu() { FireEvent(KXDesignerEventId::ExplorerContextMenu); }
+    // The toolbar's open and save buttons, before their built-in work.
+    void FireOpenReport() { FireEvent(KXDesignerEventId::OpenReport); }
+    void FireSaveReport() { FireEvent(KXDesignerEventId::SaveReport); }
+    // The designer toolbar while Options shows it; null otherwise.
+    CDesignerToolbarWnd* GetToolbar() const;
+
+    // Quick editors: at most one is live, and the designer owns it.
+    CBaseObjectQuickEditor* GetLiveQuickEditor() const { return m_liveQuickEditor.get(); }
+    // Deletes the live editor and makes this one live; returns it.
+    CBaseObjectQuickEditor* SetLiveQuickEditor(std::unique_ptr<CBaseObjectQuickEditor> editor);
+    // A live editor with its window open.
+    bool IsQuickEditing() const;
+    // The live editor ends with commit and is deleted.
+    void CloseInPlaceEditors();
     void FireInspectorContextMenu() { FireEvent(KXDesignerEventId::InspectorContextMenu); }
     void RecalcLayout();
     // Places the child windows in the control's client area (window size).
@@ -338,6 +354,8 @@ private:
     void TranslateDesignColors();
     void OnCreate();
     void OnDestroy();
+    int ToolbarHeight() const;
+    void DropLiveQuickEditor();
     void BuildTabs();
     void ReadAmbientUserMode();
     bool ReadPersisted(DISPID dispId, VARIANT* value);
@@ -385,6 +403,8 @@ private:
     // A child of the control window: it goes with that window.
     QPointer<CLayoutFrameWnd> m_layoutFrame;
     QPointer<CExplorerWnd> m_explorer;
+    QPointer<CDesignerToolbarWnd> m_toolbar;
+    std::unique_ptr<CBaseObjectQuickEditor> m_liveQuickEditor;
     QPointer<KXReuse::CkxSplitterWindowT<1>> m_mainSplitter;
     QPointer<KXReuse::CkxSplitterWindowT<0>> m_sideSplitter;
     ComPtr<KXPlatform::CConnectionPoint> m_eventPoint;

@@ -7,9 +7,11 @@
 #include "model/band_cell.h"
 #include "model/control.h"
 #include "model/report_header.h"
+#include "model/static_box.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/message_box.h"
 #include "tests/support/test_environment.h"
+#include "workspace/designer_toolbar_wnd.h"
 
 #include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
@@ -176,8 +178,11 @@ protected:
         return QPoint(r.left + 4, r.bottom + 50);
     }
     // One real edit: the static box moved one step right with the arrow key.
+    // A click on it while it is selected would open its quick editor, so the
+    // selection is cleared first.
     void Edit()
     {
+        Click(header, Empty());
         Click(header, Centre(cell->GetControl(0)));
         Key(Qt::Key_Right);
         ASSERT_TRUE(Dirty());
@@ -598,3 +603,82 @@ TEST(HostSampleTest, SystemVariableBoxesShowWhatTheirNamesSay)
 }
 
 } // namespace
+
+// The designer's own toolbar is shown from the View menu, and its open and
+// save buttons run the host's File commands, so that it never writes the
+// build's sample either.
+TEST_F(HostWindowTest, DesignerToolbarOpensAndSavesThroughTheFileCommands)
+{
+    auto& boxes = KXTest::MessageBoxes();
+    auto& dialogs = KXTest::CommonDialogs();
+    QAction* view = Action("toolbar");
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isChecked());
+    auto* toolbar = FindWindow<CDesignerToolbarWnd>(host.get());
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->isVisible());
+    Trigger("toolbar");
+    EXPECT_EQ(FindWindow<CDesignerToolbarWnd>(host.get()), nullptr);
+    Trigger("toolbar");
+    toolbar = FindWindow<CDesignerToolbarWnd>(host.get());
+    ASSERT_NE(toolbar, nullptr);
+    const auto press = [&](UINT command) {
+        QWidget* button = toolbar->GetButtonWidget(command);
+        ASSERT_NE(button, nullptr);
+        Click(button, button->rect().center());
+    };
+
+    const QString sample = folder + QStringLiteral("/sample.kxf");
+    ASSERT_TRUE(QFile::copy(path, sample));
+    const QByteArray original = Bytes(sample);
+    host->SetSampleReport(sample);
+    ASSERT_TRUE(host->OpenReport(sample));
+    Settle();
+    Find();
+    Edit();
+
+    // Save: the host's own dialog and its refusal of the sample.
+    dialogs.QueueFile(sample);
+    press(kCmdSaveReport);
+    ASSERT_EQ(dialogs.Requests().size(), 1u);
+    EXPECT_EQ(dialogs.Last()->kind, Kind::Save);
+    EXPECT_EQ(dialogs.Last()->file.lpstrDefExt, QStringLiteral("kxf"));
+    ASSERT_EQ(boxes.Shown().size(), 1);
+    EXPECT_TRUE(boxes.Last()->text.contains(QStringLiteral("is the sample report")));
+    EXPECT_EQ(Bytes(sample), original);
+    EXPECT_TRUE(Dirty());
+    const QString copy = folder + QStringLiteral("/copy.kxf");
+    dialogs.QueueFile(copy);
+    press(kCmdSaveReport);
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_FALSE(Dirty());
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("copy.kxf - Report designer host"));
+    EXPECT_TRUE(toolbar->GetFilePath().isEmpty()) << "the designer did not save by itself";
+
+    // Open: the host asks about unsaved edits, then opens with its dialog.
+    Edit();
+    boxes.QueueAnswer(IDNO);
+    dialogs.QueueFile(path);
+    press(kCmdOpenReport);
+    EXPECT_EQ(boxes.Shown().size(), 2);
+    EXPECT_EQ(dialogs.Last()->kind, Kind::Open);
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("orders.kxf - Report designer host"));
+    EXPECT_FALSE(Dirty());
+}
+
+TEST_F(HostWindowTest, DoubleClickOnASelectedStaticBoxTypesItsText)
+{
+    auto* box = dynamic_cast<CDSStaticBox*>(cell->GetControl(0));
+    ASSERT_NE(box, nullptr);
+    Click(header, Empty());
+    Click(header, Centre(box));
+    QTest::mouseDClick(Top(), Qt::LeftButton, Qt::NoModifier, header->mapTo(host.get(), Centre(box)));
+    Settle();
+    Key(Qt::Key_End);
+    for (const char c : std::string(" total"))
+        QTest::keyClick(Top(), c);
+    Key(Qt::Key_Return);
+    EXPECT_TRUE(box->GetText().endsWith(QStringLiteral(" total")));
+    EXPECT_TRUE(Dirty());
+    EXPECT_TRUE(host->windowTitle().startsWith(QStringLiteral("orders.kxf*")));
+}

@@ -22,6 +22,7 @@
 #include "platform/gdi/gdi.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/explorer_wnd.h"
+#include "workspace/designer_toolbar_wnd.h"
 #include "workspace/kx_designer.h"
 
 #include "kx/com/connection_point.h"
@@ -507,7 +508,10 @@ TEST_F(InspectorTest, InspectorSitsBelowTheExplorerForBothLayouts)
         EXPECT_EQ(side->GetSplitterPane(0), impl->GetExplorer());
         EXPECT_EQ(side->GetSplitterPane(1), inspector);
         EXPECT_EQ(main->GetSplitterPane(layout == kxdwlLayoutAtLeft ? 1 : 0), side);
-        EXPECT_EQ(side->GetSplitterPos(), 600 * 35 / 100);
+        // The control's height less the designer toolbar's above the splitters.
+        const int toolbar = impl->GetToolbar() ? impl->GetToolbar()->height() : 0;
+        EXPECT_GT(toolbar, 0);
+        EXPECT_EQ(side->GetSplitterPos(), (600 - toolbar) * 35 / 100);
         EXPECT_EQ(main->GetSplitterPos(), layout == kxdwlLayoutAtLeft ? 900 * 70 / 100 : 900 * 30 / 100);
         const int inspectorX = inspector->mapTo(&host, QPoint()).x();
         EXPECT_EQ(inspectorX > 450, layout == kxdwlLayoutAtLeft);

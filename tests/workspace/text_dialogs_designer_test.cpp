@@ -98,10 +98,14 @@ protected:
         const RECT r = control->GetSectionRect();
         return header->mapTo(&host, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     }
-    // A click selects the box, a double-click on it runs its edit action.
+    // A double-click on a box that is not selected yet selects it and runs
+    // its edit action. (On a selected box the first click of the pair would
+    // open its quick editor instead.) A click on an empty place clears the
+    // selection first.
     void DoubleClick(const CDSControl* control)
     {
-        QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, InTop(control));
+        const QPoint empty = header->mapTo(&host, QPoint(header->width() - 8, header->height() - 8));
+        QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, empty);
         QTest::mouseDClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, InTop(control));
     }
     bool Dirty() const
