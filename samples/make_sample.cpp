@@ -146,6 +146,11 @@ bool WriteReport(const QString& path)
     caption->PutText(u"Text", u"订单明细表");
     caption->PutFont(u"Font", KXPlatform::CreateFont(QStringLiteral("黑体"), 18, true).Get());
 
+    ComPtr<IEngineObject> code = AddTo(title.Get(), u"Controls", ControlClassForType(12));
+    Place(code.Get(), u"ReportCode", 13.8, 0.1, 4, 1.1);
+    code->PutLong(u"BarcodeType", 7); // Code128B
+    code->PutText(u"Text", u"KX-ORDERS-01");
+
     ComPtr<IEngineObject> pageHeader = AddTo(report.Get(), u"Sections", u"PageHeader");
     ComPtr<IEngineObject> rule = AddTo(pageHeader.Get(), u"Controls", ControlClassForType(10));
     rule->PutText(u"Name", u"HeaderLine");
@@ -219,7 +224,7 @@ bool WriteReport(const QString& path)
 
     // The report ends with the totals of quantity and amount.
     ComPtr<IEngineObject> totals = AddTo(report.Get(), u"Sections", u"ReportFooter");
-    totals->PutDouble(u"Height", 1.0);
+    totals->PutDouble(u"Height", 4.0);
     ComPtr<IEngineObject> totalLabel = AddTo(totals.Get(), u"Controls", ControlClassForType(1));
     Place(totalLabel.Get(), u"TotalLabel", 10.5, 0.2, 2, 0.5);
     totalLabel->PutText(u"Text", u"合计");
@@ -230,6 +235,22 @@ bool WriteReport(const QString& path)
     Place(totalAmount.Get(), u"TotalAmount", 14.5, 0.2, 3.5, 0.5);
     totalAmount->PutText(u"DataField", u"Quantity*Price");
     totalAmount->PutText(u"Format", u"#,##0.00");
+    // Beside the totals, a chart of the cities' amounts of last year and this year.
+    ComPtr<IEngineObject> chart = AddTo(totals.Get(), u"Controls", ControlClassForType(11));
+    Place(chart.Get(), u"CitySales", 0.5, 0.1, 9.5, 3.8);
+    chart->PutText(u"Title", u"各城市订单金额");
+    chart->PutLong(u"GroupCount", 6);
+    chart->PutLong(u"SeriesCount", 2);
+    chart->PutBool(u"CoordLineVisible", VARIANT_TRUE);
+    const char16_t* const cities[] = {u"北京", u"上海", u"广州", u"深圳", u"杭州", u"成都"};
+    for (const char16_t* city : cities)
+        AddTo(chart.Get(), u"GroupLabels", u"ChartLabel")->PutText(u"Text", city);
+    for (const char16_t* year : {u"上年", u"本年"})
+        AddTo(chart.Get(), u"SeriesLabels", u"ChartLabel")->PutText(u"Text", year);
+    const double amounts[2][6] = {{820, 760, 540, 610, 380, 450}, {910, 840, 620, 700, 430, 520}};
+    for (const auto& series : amounts)
+        for (double amount : series)
+            AddTo(chart.Get(), u"Values", u"ChartValue")->PutDouble(u"Value", amount);
 
     VARIANT_BOOL ok = VARIANT_FALSE;
     report->SaveToFile(CComBSTR(path), &ok);

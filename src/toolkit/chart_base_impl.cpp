@@ -185,9 +185,16 @@ bool CChartBaseImpl::HasNegativeBars() const
 int32_t CChartBaseImpl::FontPoints() const
 {
     CY size{};
-    if (!m_font || FAILED(m_font->get_Size(&size)))
+    if (m_font && SUCCEEDED(m_font->get_Size(&size)))
+        return static_cast<int32_t>(static_cast<uint32_t>(size.int64 & 0xFFFFFFFF) / 10000u);
+    // Without a font of its own the chart is measured and drawn in the
+    // context's font, whose size then spaces the legend and the axis ticks.
+    LOGFONTW logFont{};
+    HGDIOBJ current = m_measureDC ? GetCurrentObject(m_measureDC, OBJ_FONT) : nullptr;
+    if (!current || GetObject(current, sizeof(logFont), &logFont) == 0)
         return 0;
-    return static_cast<int32_t>(static_cast<uint32_t>(size.int64 & 0xFFFFFFFF) / 10000u);
+    const int dpi = GetDeviceCaps(m_measureDC, LOGPIXELSY);
+    return dpi > 0 ? std::abs(logFont.lfHeight) * 72 / dpi : 0;
 }
 
 SIZE CChartBaseImpl::Measure(const QString& text) const

@@ -92,6 +92,8 @@ public:
     void AddSamplePoint(int32_t series, double x, double y, double z);
     void ClearSampleData(int bits);
     bool HasSampleValues() const { return !m_values.empty(); }
+    bool HasSeriesLabels() const { return !m_seriesLabels.empty(); }
+    bool HasGroupLabels() const { return !m_groupLabels.empty(); }
     bool HasSamplePoints() const { return !m_points.empty(); }
 
     COLORREF GetSeriesColor(int32_t i) const;

@@ -6,6 +6,9 @@
 
 #include "model/band_cell.h"
 #include "model/control.h"
+#include "model/barcode.h"
+#include "model/chart.h"
+#include "model/report_footer.h"
 #include "model/report_header.h"
 #include "model/static_box.h"
 #include "platform/win/common_dialogs.h"
@@ -19,6 +22,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -600,6 +604,59 @@ TEST(HostSampleTest, SystemVariableBoxesShowWhatTheirNamesSay)
     EXPECT_EQ(found, (std::vector<std::pair<QString, LONG>>{{QStringLiteral("PrintDate"), 1},
                                                               {QStringLiteral("PageNumber"), 3},
                                                               {QStringLiteral("PageCount"), 2}}));
+}
+
+// The sample shows a barcode in its report header and a chart of the cities'
+// amounts in its report footer, painted as bars and as series-coloured bars.
+TEST(HostSampleTest, ShowsABarcodeAndAChart)
+{
+    KXTest::ResetScriptableServices();
+    CHostWindow host(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(host.StartDesigner());
+    ASSERT_TRUE(host.OpenReport(QStringLiteral(KX_SAMPLE_REPORT)));
+    host.resize(1024, 768);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    QApplication::processEvents();
+    auto* header = FindWindow<CDSReportHeader>(&host);
+    auto* footer = FindWindow<CDSReportFooter>(&host);
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(footer, nullptr);
+    CDSBarcode* barcode = nullptr;
+    for (int i = 0; i < header->GetCell(0)->GetControlCount() && !barcode; ++i)
+        barcode = dynamic_cast<CDSBarcode*>(header->GetCell(0)->GetControl(i));
+    ASSERT_NE(barcode, nullptr);
+    CDSChart* chart = nullptr;
+    for (int i = 0; i < footer->GetCell(0)->GetControlCount() && !chart; ++i)
+        chart = dynamic_cast<CDSChart*>(footer->GetCell(0)->GetControl(i));
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->HasSampleValues());
+    EXPECT_EQ(chart->GetGroupLabel(0), QStringLiteral("北京"));
+
+    const QImage image = host.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    auto inHost = [&](CDSSection* section, const CDSControl* control) {
+        const RECT r = control->GetSectionRect();
+        return QRect(section->mapTo(&host, QPoint(r.left, r.top)), section->mapTo(&host, QPoint(r.right - 1, r.bottom - 1)));
+    };
+    // Bars: many changes between ink and paper along a row near the top.
+    const QRect bars = inHost(header, barcode);
+    ASSERT_TRUE(image.rect().contains(bars));
+    int changes = 0;
+    for (int x = bars.left() + 1; x <= bars.right(); ++x)
+        changes += (qGray(image.pixel(x, bars.top() + 4)) < 128) != (qGray(image.pixel(x - 1, bars.top() + 4)) < 128);
+    EXPECT_GT(changes, 40);
+    // The chart's two series colours.
+    const QRect plot = inHost(footer, chart);
+    ASSERT_TRUE(image.rect().contains(plot));
+    for (int s = 0; s < 2; ++s) {
+        const COLORREF c = chart->GetSeriesColor(s);
+        const QRgb colour = qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+        int count = 0;
+        for (int y = plot.top(); y <= plot.bottom(); ++y)
+            for (int x = plot.left(); x <= plot.right(); ++x)
+                count += image.pixel(x, y) == colour;
+        EXPECT_GT(count, 500) << s;
+    }
 }
 
 } // namespace

@@ -337,12 +337,17 @@ TEST_F(BandCellTest, EveryControlTypeRoundTripsEveryProperty)
     EXPECT_EQ(title->IsEqual(font.Get()), S_OK);
     ComPtr<KXEngine::IEngineCollection> savedLabels;
     savedChart->GetCollection(u"SeriesLabels", savedLabels.GetAddressOf());
-    LONG labelCount = 0;
+    // One label per series of the (changed) series count; those the engine lacked are empty.
+    LONG labelCount = 0, seriesCount = 0;
     savedLabels->get_Count(&labelCount);
-    ASSERT_EQ(labelCount, 2);
-    CComBSTR second;
+    savedChart->GetLong(u"SeriesCount", &seriesCount);
+    ASSERT_EQ(labelCount, seriesCount);
+    ASSERT_GT(seriesCount, 2);
+    CComBSTR second, third;
     ItemAt(savedLabels.Get(), 2)->GetText(u"Text", &second.m_str);
+    ItemAt(savedLabels.Get(), 3)->GetText(u"Text", &third.m_str);
     EXPECT_EQ(second.ToQString(), QStringLiteral("South"));
+    EXPECT_EQ(third.ToQString(), QString());
     ComPtr<IFont> memoFont;
     ItemAt(out.Get(), ControlType::MemoBox)->GetFont(u"Font", memoFont.GetAddressOf());
     EXPECT_EQ(memoFont->IsEqual(font.Get()), S_OK);

@@ -348,6 +348,20 @@ TEST_F(ChartTest, ValueRanges)
     EXPECT_NEAR(fixed.m_yStep, 0.2, 1e-12);
 }
 
+// A chart without a font of its own (a report without one) spaces its ticks
+// by the context's font, not as if it had no size.
+TEST_F(ChartTest, WithoutAFontTheTicksFollowTheContextsFont)
+{
+    CChartBaseImpl chart;
+    chart.m_groupCount = 2;
+    chart.m_seriesCount = 1;
+    chart.SetSampleValue(0, 0, 400);
+    chart.SetSampleValue(0, 1, 1000);
+    chart.Draw(RECT{0, 0, 400, 300}, &device, nullptr, nullptr, nullptr, -1);
+    EXPECT_GE(chart.m_yStep, 50);
+    EXPECT_LE((chart.m_yMaximum - chart.m_yMinimum) / chart.m_yStep, 20);
+}
+
 TEST_F(ChartTest, ZeroValuesGiveTheUnitAxis)
 {
     CChartBaseImpl chart;

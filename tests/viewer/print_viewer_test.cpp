@@ -88,7 +88,8 @@ protected:
 // The pages of the sample worked out from its band heights in pixels: A4 is
 // 794 x 1123, the page header and footer and the report header 50 each, the
 // grid's title row, content rows, group headers and footers 24 each, the
-// grid's borders 1, the report footer 38.
+// grid's borders 1, the report footer 151 (4 cm: the totals and the chart
+// of the cities' amounts).
 int ExpectedSamplePages(const std::vector<std::vector<QVariant>>& rows)
 {
     const int pageBottom = 1123 - 50;
@@ -114,7 +115,7 @@ int ExpectedSamplePages(const std::vector<std::vector<QVariant>>& rows)
     }
     place(24);
     y += 1;  // the grid's bottom border
-    if (y + 38 > pageBottom)
+    if (y + 151 > pageBottom)
         ++pages;
     return pages;
 }
