@@ -1,9 +1,22 @@
 // The chart data editor: the text it writes for a chart's labels and values,
 // what it reads back from edited text, and the dialog itself driven through
-// the dialog service with real key presses in its edit.
+// the dialog service with real key presses in its edit, also over a chart of
+// a designer with its undo record.
 #include "dialogs/chart_data_edit_dlg.h"
 
+#include "editing/undo_manager.h"
+#include "model/band_cell.h"
+#include "model/chart.h"
+#include "model/control_factory.h"
+#include "model/report.h"
+#include "model/report_section.h"
 #include "platform/win/template_dialog.h"
+#include "property/script_chart_commands.h"
+#include "workspace/design_controller.h"
+#include "workspace/kx_designer.h"
+
+#include "kx/designer_enums.h"
+#include "kx/engine/engine.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/chart_base_impl.h"
 #include "toolkit/module_state.h"
@@ -13,6 +26,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace KXDesign;
 using namespace KXPlatform;
@@ -194,6 +209,93 @@ TEST_F(ChartDataEditTest, AValuesLineWithFewerFieldsSetsTheRestToZero)
     EXPECT_EQ(chart.GetSampleValue(0, 0), 1.0);
     EXPECT_EQ(chart.GetSampleValue(0, 1), 2.0);
     EXPECT_EQ(chart.GetSampleValue(0, 2), 0.0);
+}
+
+// The chart data editor over a chart of a designer, reached through the
+// chart row's custom action as the module installs it.
+class ChartDataDesignTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KXTest::ResetScriptableServices();
+        designer = std::make_unique<CKXDesigner>();
+        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        designer->LoadDesign(blank.Get());
+        header = static_cast<CDSReportSection*>(designer->GetReport()->AddReportHeader());
+        header->GetCell(0)->SetRect(RECT{0, 0, 400, 200}, false);
+        chart = dynamic_cast<CDSChart*>(header->GetCell(0)->CreateControl(ControlType::Chart, true));
+        ASSERT_NE(chart, nullptr);
+        chart->SetBoundsRect(RECT{10, 10, 210, 110});
+        undo()->Clear();
+        designer->put_Dirty(VARIANT_FALSE);
+    }
+    void TearDown() override { KXTest::ResetScriptableServices(); }
+
+    KXUndoRedo::CUndoManager* undo() const { return designer->GetController()->GetUndoManager(); }
+    bool Dirty() const
+    {
+        VARIANT_BOOL dirty = VARIANT_FALSE;
+        designer->get_Dirty(&dirty);
+        return dirty != VARIANT_FALSE;
+    }
+    CDSChart* Chart() const { return dynamic_cast<CDSChart*>(header->GetCell(0)->GetControl(0)); }
+    // The next chart data editor types text at the start of line and ends with the button.
+    void ExpectEditor(int line, const QString& typed, int endWith)
+    {
+        KXTest::Dialogs().ScriptTemplate(
+            kChartDataTemplateId,
+            [line, typed, endWith](QDialog& dialog) {
+                auto* edit = static_cast<CTemplateDialog&>(dialog).Item<QPlainTextEdit>(kChartDataEditId);
+                edit->setTextCursor(QTextCursor(edit->document()->findBlockByNumber(line)));
+                if (!typed.isEmpty())
+                    QTest::keyClicks(edit, typed);
+                return endWith;
+            },
+            endWith);
+    }
+
+    ComPtr<KXEngine::IEngineReport> blank;
+    std::unique_ptr<CKXDesigner> designer;
+    CDSReportSection* header = nullptr;
+    CDSChart* chart = nullptr;
+};
+
+TEST_F(ChartDataDesignTest, OkAfterAnEditIsOneUndoStepAndMarksTheDesignDirty)
+{
+    const int groups = chart->m_groupCount;
+    ASSERT_GT(groups, 0);
+    ExpectEditor(2, QStringLiteral("7"), IDOK); // the first value of the first series: "0" becomes "70"
+    KXProperty::EditChartDataAction(chart);
+    EXPECT_EQ(KXTest::Dialogs().Runs().size(), 1u);
+    EXPECT_EQ(Chart()->GetSampleValue(0, 0), 70.0);
+    EXPECT_EQ(Chart()->GetGroupLabel(0), QStringLiteral("~组标签0"));
+    EXPECT_EQ(Chart()->GetSeriesLabel(1), QStringLiteral("~序列标签1"));
+    EXPECT_EQ(undo()->GetCount(), 1);
+    EXPECT_TRUE(Dirty());
+    // One undo step takes labels and values back to none.
+    designer->DoAction(kxdaEditUndo);
+    ASSERT_NE(Chart(), nullptr);
+    EXPECT_FALSE(Chart()->HasSampleValues());
+    EXPECT_EQ(Chart()->GetGroupLabel(0), QString());
+    designer->DoAction(kxdaEditRedo);
+    EXPECT_EQ(Chart()->GetSampleValue(0, 0), 70.0);
+    EXPECT_EQ(Chart()->GetGroupLabel(groups - 1), QStringLiteral("~组标签%1").arg(groups - 1));
+}
+
+TEST_F(ChartDataDesignTest, OkWithoutAnEditOrCancelRecordsNothing)
+{
+    ExpectEditor(0, QString(), IDOK);
+    ExpectEditor(2, QStringLiteral("5"), IDCANCEL);
+    KXProperty::EditChartDataAction(chart);
+    KXProperty::EditChartDataAction(chart);
+    EXPECT_EQ(KXTest::Dialogs().Runs().size(), 2u);
+    EXPECT_FALSE(Chart()->HasSampleValues());
+    EXPECT_EQ(Chart()->GetGroupLabel(0), QString());
+    EXPECT_EQ(undo()->GetCount(), 0);
+    EXPECT_FALSE(Dirty());
+    // Another kind of control has no chart data: no editor opens.
+    KXProperty::EditChartDataAction(header->GetCell(0)->CreateControl(ControlType::StaticBox, true));
+    EXPECT_EQ(KXTest::Dialogs().Runs().size(), 2u);
 }
 
 } // namespace
