@@ -9,6 +9,13 @@ class IDesignHost;
 void DoReportPaperSetting(IDesignHost& designer);
 // Connection and query of the detail grid's recordset (kxdaSetupDBQuery).
 void DoSetupDBQuery(IDesignHost& designer);
+// The collection editors of the report's parameters and of the detail grid's
+// groups, columns and fields (kxdaReportParameterCollection to
+// kxdaReportFieldCollection), each on a temporary collection property.
+void DoReportParameterCollection(IDesignHost& designer);
+void DoReportGroupCollection(IDesignHost& designer);
+void DoReportColumnCollection(IDesignHost& designer);
+void DoReportFieldCollection(IDesignHost& designer);
 
 void RegisterDialogActions();
 

@@ -1,6 +1,7 @@
 #include "dialogs/dialog_runners.h"
 
 #include "dialogs/boolean_format_dlg.h"
+#include "dialogs/coll_prop_inspector_dlg.h"
 #include "dialogs/date_time_format_dlg.h"
 #include "dialogs/expression_build_dlg.h"
 #include "dialogs/memo_load_dlg.h"
@@ -51,6 +52,7 @@ void InstallDialogRunners()
 
     KXProperty::PropertyDialogRunners& runners = KXProperty::GetPropertyDialogRunners();
     runners.selectMultipleObjects = &SelectMultipleObjects;
+    runners.openCollectionEditor = &OpenCollectionEditor;
     runners.editPlainText = &EditPlainText;
     runners.editMemoText = &EditMemoText;
     runners.editNumericFormat = &EditNumericFormat;

@@ -828,7 +828,8 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
 }
 
 // The actions the shipped controller does itself or the module binds at load.
-const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 301, 302, 308, 309},
+const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 308, 309},
+                                              Range(301, 306),
                                               Range(201, 205), Range(401, 409), Range(501, 521), Range(600, 618)});
 
 class ShippedControllerTest : public ::testing::Test {
@@ -917,10 +918,10 @@ std::set<long> Minus(std::set<long> set, std::initializer_list<long> codes)
     return set;
 }
 
-// Enabled in editing mode over any selection: copy, select all, the paper
-// settings, the script browser and the inserts that need no grid (page header
-// and footer absent). 303 is enabled by the rules too, once its work is bound.
-const std::set<long> kAlways = {105, 107, 301, 308, 401, 402, 403, 404, 405, 409};
+// Outside layout-only mode over any selection: copy, select all, paper
+// settings, the parameter collection, the script browser and the inserts that
+// need no grid (page header and footer absent).
+const std::set<long> kAlways = {105, 107, 301, 303, 308, 401, 402, 403, 404, 405, 409};
 const std::set<long> kLayoutMulti = Union({Range(501, 511), {513, 514}, Range(516, 521)});
 const std::set<long> kFontStyle = Range(600, 603);
 const std::set<long> kTextAlign = Range(604, 612);
@@ -1037,7 +1038,7 @@ TEST_F(ShippedControllerTest, EnableTableOverTheDetailGrid)
     ASSERT_NE(column->GetContentCell(), nullptr);
     ASSERT_NE(column->GetTitleCell(), nullptr);
     // With a grid also its database query (the options allow changing it).
-    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 406, 407, 408}});
+    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 304, 305, 306, 406, 407, 408}});
     struct Case {
         const char* name;
         std::function<void()> arrange;
