@@ -1,6 +1,8 @@
 #include "property/property_catalog.h"
 
 #include "property/base_properties.h"
+#include "property/grid_catalog.h"
+#include "property/report_catalog.h"
 #include "toolkit/resource_strings.h"
 
 #include <algorithm>
@@ -137,12 +139,24 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     // The design classes' own rows come between these in builder order; a
     // named class's builder starts with its Name row.
     AddTagProperty(catalog);
+    AddSectionProperties(catalog);
+    AddBandCellFontProperty(catalog);
+    AddReportProperties(catalog);
     AddNameProperty(catalog, TypeCode::Parameter);
-    AddNameProperty(catalog, TypeCode::ReportHeader);
-    AddNameProperty(catalog, TypeCode::ReportFooter);
-    AddNameProperty(catalog, TypeCode::Column);
-    AddNameProperty(catalog, TypeCode::ColumnTitleCell);
-    AddNameProperty(catalog, TypeCode::Group);
+    AddReportSectionProperties(catalog);
+    AddReportHeaderProperties(catalog);
+    AddReportFooterProperties(catalog);
+    AddDetailGridProperties(catalog);
+    AddColumnProperties(catalog);
+    AddColumnContentProperties(catalog);
+    AddColumnTitleProperties(catalog);
+    AddGroupSectionProperties(catalog);
+    AddColumnCellProperties(catalog);
+    AddContentCellProperties(catalog);
+    AddTitleCellProperties(catalog);
+    AddGroupProperties(catalog);
+    AddGroupHeaderProperties(catalog);
+    AddGroupFooterProperties(catalog);
     AddNameProperty(catalog, TypeCode::Control);
     AddNameProperty(catalog, TypeCode::Field);
 }

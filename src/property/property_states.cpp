@@ -95,8 +95,12 @@ PropertyState StatePeriodTypeSet(const InspectedObjects& objects)
 
 PropertyState StateGroupTitleCell(const InspectedObjects& objects)
 {
-    const auto* cell = objects.empty() ? nullptr : dynamic_cast<const CDSColumnTitleCell*>(objects.front());
-    return DisabledWhen(!cell || cell->Children().empty());
+    // Every inspected title cell must group columns: a leaf's name and height
+    // come from its column and the title row.
+    return DisabledWhen(objects.empty() || !std::all_of(objects.begin(), objects.end(), [](CDSObject* object) {
+        const auto* cell = dynamic_cast<const CDSColumnTitleCell*>(object);
+        return cell && cell->IsGroup();
+    }));
 }
 
 PropertyState StateNotFreeCell(const InspectedObjects& objects)

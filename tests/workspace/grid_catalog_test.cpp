@@ -1,0 +1,456 @@
+// The detail grid family's catalog rows in a designer made from its ProgID:
+// every row set through the inspector's property object survives a save and
+// a load into a new designer; the limits, the state rules, and the FreeCell
+// and row BackColor setters with undo and redo.
+#include "editing/undo_manager.h"
+#include "model/column.h"
+#include "model/column_content.h"
+#include "model/column_content_cell.h"
+#include "model/column_title.h"
+#include "model/column_title_cell.h"
+#include "model/detail_grid.h"
+#include "model/group.h"
+#include "model/group_footer.h"
+#include "model/group_header.h"
+#include "model/kept_object.h"
+#include "model/report.h"
+#include "property/bitset_property.h"
+#include "property/boolean_property.h"
+#include "property/color_property.h"
+#include "property/enum_property.h"
+#include "property/font_property.h"
+#include "property/number_property.h"
+#include "property/property_catalog.h"
+#include "property/property_inspector.h"
+#include "property/property_states.h"
+#include "tests/workspace/catalog_row_values.h"
+#include "property/string_property.h"
+#include "model/field.h"
+#include "model/recordset.h"
+#include "tests/support/designer_window.h"
+#include "tests/support/test_environment.h"
+#include "toolkit/kx_exception.h"
+#include "toolkit/resource_strings.h"
+#include "workspace/design_controller.h"
+#include "workspace/kx_designer.h"
+
+#include "kx/engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace KXDesign;
+using namespace KXDesign::KXProperty;
+using KXTest::Commit;
+
+namespace {
+
+enum class Target { Grid, Column, Content, Title, Header, Footer, ContentCell, TextCell, TitleCell, GroupTitle, Group };
+
+// The detail grid's objects the rows are tried on.
+struct GridDesign : KXTest::Design {
+    CDSDetailGrid* Grid() const { return static_cast<CDSDetailGrid*>(Report()->DetailGrid()); }
+    CDSObject* Object(Target target) const
+    {
+        CDSDetailGrid* grid = Grid();
+        switch (target) {
+        case Target::Grid: return grid;
+        case Target::Column: return grid->GetColumn(0);
+        case Target::Content: return grid->GetContent();
+        case Target::Title: return grid->GetTitle();
+        case Target::Header: return grid->GetGroup(0)->GetHeader();
+        case Target::Footer: return grid->GetGroup(0)->GetFooter();
+        case Target::ContentCell: return grid->GetColumn(0)->GetContentCell();
+        case Target::TextCell: return grid->GetColumn(1)->GetContentCell();
+        case Target::TitleCell: return grid->GetColumn(1)->GetTitleCell();
+        case Target::GroupTitle:
+            for (CDSColumnTitleCell* cell : grid->GetTitle()->TopCells())
+                if (cell->IsGroup())
+                    return cell;
+            return nullptr;
+        case Target::Group: return grid->GetGroup(0);
+        }
+        return nullptr;
+    }
+};
+
+class GridCatalogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        KXTest::ResetScriptableServices();
+        ComPtr<KXEngine::IEngineReport> blank;
+        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        first.Open(blank.Get());
+        CDSReport* report = first.Report();
+        ASSERT_NE(report, nullptr);
+        auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
+        ASSERT_NE(grid, nullptr);
+        while (grid->GetColumnCount() < 2)
+            grid->AddColumn(true);
+        grid->AddGroup();
+        first.Undo()->Clear();
+    }
+
+    GridDesign first;
+};
+
+struct RowCase {
+    Target target;
+    ClassTypeCode key;
+    const char16_t* name;
+    double value;
+    const char16_t* text = nullptr;
+};
+
+constexpr ClassTypeCode kGrid = TypeCode::DetailGrid;
+constexpr ClassTypeCode kContent = TypeCode::ColumnContent;
+constexpr ClassTypeCode kTitle = TypeCode::ColumnTitle;
+constexpr ClassTypeCode kSection = TypeCode::GroupSection;
+constexpr ClassTypeCode kContentCell = TypeCode::ColumnContentCell;
+constexpr ClassTypeCode kTitleCell = TypeCode::ColumnTitleCell;
+constexpr ClassTypeCode kHeader = TypeCode::GroupHeader;
+
+constexpr RowCase kRows[] = {
+    {Target::Grid, kGrid, u"BackColor", 0xC0FFEE},
+    {Target::Grid, kGrid, u"BorderWidth", 3},
+    {Target::Grid, kGrid, u"BorderColor", 0x0000FF},
+    {Target::Grid, kGrid, u"BorderStyles", 5},
+    {Target::Grid, kGrid, u"Font", 16},
+    {Target::Grid, kGrid, u"ColLineColor", 0x00FF00},
+    {Target::Grid, kGrid, u"RowLineColor", 0xFF0000},
+    {Target::Grid, kGrid, u"ShowColLine", 0},
+    {Target::Grid, kGrid, u"ShowRowLine", 0},
+    {Target::Grid, kGrid, u"ColLineWidth", 2},
+    {Target::Grid, kGrid, u"RowLineWidth", 4},
+    {Target::Grid, kGrid, u"PageColumnCount", 3},
+    {Target::Grid, kGrid, u"PageColumnDirection", 2},
+    {Target::Grid, kGrid, u"PageColumnSpacing", 1.5},
+    {Target::Grid, kGrid, u"PrintAdaptMethod", 2},
+    {Target::Grid, kGrid, u"PrintAdaptRepeat", 0},
+    {Target::Grid, kGrid, u"PrintAdaptFitText", 1},
+    {Target::Grid, kGrid, u"PrintAdaptRFCStep", 4},
+    {Target::Grid, kGrid, u"NewPage", 2},
+    {Target::Grid, kGrid, u"AppendBlankRow", 1},
+    {Target::Grid, kGrid, u"AppendBlankRowAtLast", 1},
+    {Target::Grid, kGrid, u"AppendBlankCol", 1},
+    {Target::Grid, kGrid, u"AppendBlankColWidth", 2.5},
+    {Target::Grid, kGrid, u"GrowToBottom", 1},
+    {Target::Grid, kGrid, u"IsCrossTab", 1},
+    {Target::Grid, kGrid, u"FixCols", 1},
+    {Target::Grid, kGrid, u"CenterView", 0},
+    {Target::Column, TypeCode::Column, u"Width", 3.25},
+    {Target::Column, TypeCode::Column, u"Visible", 0},
+    {Target::Content, kContent, u"AlternatingBackColor", 0xEEEEEE},
+    {Target::Content, kContent, u"BackColor", 0x00FFFF},
+    {Target::Content, kContent, u"Font", 20},
+    {Target::Content, kContent, u"AdjustRowHeight", 0},
+    {Target::Content, kContent, u"GrowToNextRow", 1},
+    {Target::Content, kContent, u"KeepTogether", 0},
+    {Target::Content, kContent, u"RowsPerPage", 30},
+    {Target::Content, kContent, u"Cursor", 2},
+    {Target::Title, kTitle, u"BackColor", 0x808080},
+    {Target::Title, kTitle, u"Font", 20},
+    {Target::Title, kTitle, u"KeepTogether", 0},
+    {Target::Title, kTitle, u"RepeatStyle", 2},
+    {Target::Header, kSection, u"CanGrow", 1},
+    {Target::Footer, kSection, u"CanShrink", 1},
+    {Target::Header, kSection, u"BackColor", 0x123456},
+    {Target::Footer, kSection, u"Font", 16},
+    {Target::Header, kSection, u"KeepTogether", 0},
+    {Target::Footer, kSection, u"NewPage", 3},
+    {Target::Header, kSection, u"PrintGridBorder", 0},
+    {Target::ContentCell, TypeCode::ColumnCellBase, u"FreeCell", 1},
+    {Target::TextCell, kContentCell, u"CanGrow", 1},
+    {Target::TextCell, kContentCell, u"CanShrink", 1},
+    {Target::TextCell, kContentCell, u"ShrinkFontToFit", 1},
+    {Target::TextCell, kContentCell, u"BackColor", 0x00FF00},
+    {Target::TextCell, kContentCell, u"ForeColor", 0x0000FF},
+    {Target::TextCell, kContentCell, u"WordWrap", 1},
+    {Target::TextCell, kContentCell, u"EndEllipsis", 1},
+    {Target::TextCell, kContentCell, u"TextAlign", 20},
+    {Target::TextCell, kContentCell, u"ShowMoneyLabel", 1},
+    {Target::TextCell, kContentCell, u"ShowMoneyLine", 1},
+    {Target::TextCell, kContentCell, u"DataField", 0, u"Amount"},
+    {Target::TextCell, kContentCell, u"PrintType", 1},
+    {Target::TextCell, kContentCell, u"Cursor", 2},
+    {Target::GroupTitle, kTitleCell, u"Name", 0, u"Band"},
+    {Target::GroupTitle, kTitleCell, u"Height", 1.5},
+    {Target::TitleCell, kTitleCell, u"BackColor", 0x00FF00},
+    {Target::TitleCell, kTitleCell, u"ForeColor", 0x0000FF},
+    {Target::TitleCell, kTitleCell, u"WordWrap", 1},
+    {Target::TitleCell, kTitleCell, u"EndEllipsis", 1},
+    {Target::TitleCell, kTitleCell, u"Text", 0, u"Amount title"},
+    {Target::TitleCell, kTitleCell, u"TextAlign", 18},
+    {Target::TitleCell, kTitleCell, u"ShowMoneyLabel", 1},
+    {Target::TitleCell, kTitleCell, u"ShowMoneyLine", 1},
+    {Target::TitleCell, kTitleCell, u"ShrinkFontToFit", 1},
+    {Target::TitleCell, kTitleCell, u"PrintType", 1},
+    {Target::TitleCell, kTitleCell, u"Visible", 0},
+    {Target::Group, TypeCode::Group, u"Name", 0, u"ByRegion"},
+    {Target::Group, TypeCode::Group, u"ByFields", 0, u"Amount"},
+    {Target::Group, TypeCode::Group, u"GroupBeginScript", 0, u"a = 1"},
+    {Target::Group, TypeCode::Group, u"GroupEndScript", 0, u"a = 2"},
+    {Target::Header, kHeader, u"VAlign", 2},
+    {Target::Header, kHeader, u"OccupyColumn", 1},
+    {Target::Header, kHeader, u"SameAsColumn", 0},
+    {Target::Header, kHeader, u"IncludeFooter", 1},
+    {Target::Header, kHeader, u"GroupKeepTogether", 2},
+    {Target::Header, kHeader, u"NewPageColumn", 3},
+    {Target::Header, kHeader, u"RepeatOnPage", 1},
+    {Target::Footer, TypeCode::GroupFooter, u"PrintAtBottom", 1},
+    {Target::Group, TypeCode::Group, u"PageGroup", 1},
+};
+
+} // namespace
+
+TEST_F(GridCatalogTest, EveryRowSurvivesSaveAndLoadIntoANewDesigner)
+{
+    first.Grid()->GetTitle()->AddTitleGroupCell();
+    first.Grid()->GetRecordset()->AddField()->SetName(QStringLiteral("Amount"));
+    std::vector<QString> expected;
+    for (const RowCase& row : kRows) {
+        CPropertyEntry* entry = first.Entry(row.key, row.name);
+        ASSERT_NE(entry, nullptr) << QString::fromUtf16(row.name).toStdString();
+        CDSObject* object = first.Object(row.target);
+        ASSERT_NE(object, nullptr);
+        const QString refused = Commit(entry->property.get(), object, row.value, row.text);
+        EXPECT_TRUE(refused.isEmpty()) << refused.toStdString();
+        entry->property->ReadFrom(object);
+        QString text;
+        entry->property->GetValueText(text, false);
+        expected.push_back(text);
+        if (row.text) {
+            EXPECT_EQ(text, QString::fromUtf16(row.text));
+        }
+        // The value differs from the one a new grid has.
+        EXPECT_FALSE(entry->property->IsDefault(object)) << QString::fromUtf16(row.name).toStdString();
+    }
+    ASSERT_EQ(first.designer->Post(), S_OK);
+
+    GridDesign second;
+    second.Open(first.engine.Get());
+    ASSERT_NE(second.Grid(), nullptr);
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        const RowCase& row = kRows[i];
+        CPropertyEntry* entry = second.Entry(row.key, row.name);
+        ASSERT_NE(entry, nullptr);
+        CPropertyBase* property = entry->property.get();
+        property->ReadFrom(second.Object(row.target));
+        QString text;
+        property->GetValueText(text, false);
+        EXPECT_EQ(text, expected[i]) << QString::fromUtf16(row.name).toStdString();
+        if (auto* color = dynamic_cast<CColorProperty*>(property)) {
+            EXPECT_EQ(color->GetValue(), OLE_COLOR(row.value)) << QString::fromUtf16(row.name).toStdString();
+        }
+        if (auto* font = dynamic_cast<CFontProperty*>(property)) {
+            EXPECT_EQ(KXPlatform::FaceNameOf(font->GetValue()), QStringLiteral("Courier New"));
+            EXPECT_EQ(font->GetValue().lfHeight, -LONG(row.value));
+            EXPECT_EQ(font->GetValue().lfWeight, 700);
+        }
+    }
+}
+
+TEST_F(GridCatalogTest, LimitsRefuseAndAcceptTheirNeighbours)
+{
+    const struct {
+        Target target;
+        ClassTypeCode key;
+        const char16_t* name;
+        double value;
+        UINT message; // 0: accepted
+    } cases[] = {
+        {Target::Grid, kGrid, u"BorderWidth", 20, 0},       {Target::Grid, kGrid, u"BorderWidth", 21, 24214},
+        {Target::Grid, kGrid, u"ColLineWidth", 0, 0},       {Target::Grid, kGrid, u"ColLineWidth", 21, 24214},
+        {Target::Grid, kGrid, u"RowLineWidth", 20, 0},      {Target::Grid, kGrid, u"RowLineWidth", -1, 24214},
+        {Target::Grid, kGrid, u"PageColumnCount", 1, 0},    {Target::Grid, kGrid, u"PageColumnCount", 50, 0},
+        {Target::Grid, kGrid, u"PageColumnCount", 51, 24015},    {Target::Grid, kGrid, u"PrintAdaptRFCStep", 10, 0},
+        {Target::Grid, kGrid, u"PrintAdaptRFCStep", 11, 24214},  {Target::Grid, kGrid, u"PrintAdaptRFCStep", 0, 24214},
+        {Target::Grid, kGrid, u"FixCols", 20, 0},           {Target::Grid, kGrid, u"FixCols", 21, 24214},
+        {Target::Grid, kGrid, u"FixCols", -1, 24214},            {Target::Grid, kGrid, u"PageColumnSpacing", 5, 0},
+        {Target::Grid, kGrid, u"PageColumnSpacing", 5.1, 24214}, {Target::Content, kContent, u"RowsPerPage", 200, 0},
+        {Target::Content, kContent, u"RowsPerPage", 201, 24214}, {Target::Content, kContent, u"RowsPerPage", -1, 24214},
+        {Target::Column, TypeCode::Column, u"Width", 0, 0}, {Target::Column, TypeCode::Column, u"Width", -1, 24214},
+    };
+    for (const auto& c : cases) {
+        CPropertyEntry* entry = first.Entry(c.key, c.name);
+        ASSERT_NE(entry, nullptr);
+        CDSObject* object = first.Object(c.target);
+        const QByteArray before = first.Snapshot();
+        const QString message = Commit(entry->property.get(), object, c.value);
+        const std::string label = QString::fromUtf16(c.name).toStdString() + " " + std::to_string(c.value);
+        if (c.message) {
+            EXPECT_EQ(message, KXReuse::GetResString(c.message)) << label;
+            EXPECT_EQ(first.Snapshot(), before) << label;
+        } else {
+            EXPECT_TRUE(message.isEmpty()) << label;
+        }
+    }
+    // The one limit with a message of its own.
+    EXPECT_EQ(Commit(first.Entry(kGrid, u"PageColumnCount")->property.get(), first.Grid(), 0),
+              QStringLiteral("PageColumnCount属性值必须在1到50之间。"));
+}
+
+TEST_F(GridCatalogTest, PageGroupGreysTheSectionRowsThatItDoesNotUse)
+{
+    CDSGroup* group = first.Grid()->GetGroup(0);
+    for (const char16_t* name : {u"KeepTogether", u"NewPage"}) {
+        CPropertyEntry* entry = first.Entry(kSection, name);
+        for (bool pageGroup : {false, true}) {
+            group->SetPageGroup(pageGroup);
+            for (Target target : {Target::Header, Target::Footer}) {
+                entry->UpdateState({first.Object(target)});
+                EXPECT_EQ(entry->property->GetState(), pageGroup ? kPropertyDisabled : kPropertyEditable);
+            }
+        }
+    }
+    group->SetPageGroup(false);
+    CPropertyEntry* canGrow = first.Entry(kSection, u"CanGrow");
+    group->SetPageGroup(true);
+    canGrow->UpdateState({first.Object(Target::Header)});
+    EXPECT_EQ(canGrow->property->GetState(), kPropertyEditable);
+}
+
+TEST_F(GridCatalogTest, GroupTitleCellRuleChecksEverySelectedCell)
+{
+    CDSColumnTitle* title = first.Grid()->GetTitle();
+    CDSColumnTitleCell* groupCell = title->AddTitleGroupCell();
+    CDSColumnTitleCell* otherGroup = title->AddTitleGroupCell();
+    CDSColumnTitleCell* leaf = first.Grid()->GetColumn(0)->GetTitleCell();
+    ASSERT_TRUE(groupCell && otherGroup && leaf);
+    ASSERT_FALSE(leaf->IsGroup());
+    CPropertyEntry entry;
+    entry.property = std::make_unique<CFloatProperty>();
+    entry.stateFn = &StateGroupTitleCell;
+    const struct {
+        InspectedObjects objects;
+        PropertyState state;
+    } cases[] = {
+        {{groupCell}, kPropertyEditable},
+        {{groupCell, otherGroup}, kPropertyEditable},
+        {{leaf}, kPropertyDisabled},
+        {{groupCell, leaf}, kPropertyDisabled},
+        {{leaf, groupCell}, kPropertyDisabled},
+        {{}, kPropertyDisabled},
+    };
+    for (const auto& c : cases) {
+        entry.UpdateState(c.objects);
+        EXPECT_EQ(entry.property->GetState(), c.state) << c.objects.size();
+    }
+}
+
+TEST_F(GridCatalogTest, FreeCellIsOneWholeGridStepUndoneAndRedone)
+{
+    CPropertyEntry* entry = first.Entry(TypeCode::ColumnCellBase, u"FreeCell");
+    auto* cell = static_cast<CDSColumnContentCell*>(first.Object(Target::ContentCell));
+    const QByteArray before = first.Snapshot();
+    ASSERT_TRUE(Commit(entry->property.get(), cell, 1).isEmpty());
+    EXPECT_EQ(first.Undo()->GetCount(), 1);
+    const QByteArray after = first.Snapshot();
+    ASSERT_NE(before, after);
+    // Setting the same value again records nothing.
+    Commit(entry->property.get(), first.Object(Target::ContentCell), 1);
+    EXPECT_EQ(first.Undo()->GetCount(), 1);
+    for (int round = 0; round < 2; ++round) {
+        first.Undo()->Undo();
+        EXPECT_EQ(first.Snapshot(), before) << round;
+        EXPECT_FALSE(first.Grid()->GetContent()->GetContentCell(0)->IsFreeCell());
+        first.Undo()->Redo();
+        EXPECT_EQ(first.Snapshot(), after) << round;
+        EXPECT_TRUE(first.Grid()->GetContent()->GetContentCell(0)->IsFreeCell());
+    }
+}
+
+TEST_F(GridCatalogTest, RowBackColorRecoloursTheCellsOfTheOldColour)
+{
+    constexpr OLE_COLOR kWhite = 0xFFFFFF;
+    constexpr OLE_COLOR kYellow = 0x00FFFF;
+    constexpr OLE_COLOR kBlue = 0xFF0000;
+    for (ClassTypeCode key : {kContent, kTitle}) {
+        const Target target = key == kContent ? Target::Content : Target::Title;
+        CPropertyEntry* entry = first.Entry(key, u"BackColor");
+        auto cellOf = [&](int i) -> CDSBandCell* {
+            CDSColumn* column = first.Grid()->GetColumn(i);
+            return key == kContent ? static_cast<CDSBandCell*>(column->GetContentCell())
+                                   : static_cast<CDSBandCell*>(column->GetTitleCell());
+        };
+        ASSERT_TRUE(Commit(entry->property.get(), first.Object(target), kWhite).isEmpty());
+        cellOf(0)->SetBackColor(kWhite);
+        cellOf(1)->SetBackColor(kBlue);
+        first.Undo()->Clear();
+        const QByteArray before = first.Snapshot();
+        ASSERT_TRUE(Commit(entry->property.get(), first.Object(target), kYellow).isEmpty());
+        EXPECT_EQ(cellOf(0)->BackColor(), kYellow);
+        EXPECT_EQ(cellOf(1)->BackColor(), kBlue);
+        EXPECT_EQ(first.Undo()->GetCount(), 1);
+        const QByteArray after = first.Snapshot();
+        for (int round = 0; round < 2; ++round) {
+            first.Undo()->Undo();
+            EXPECT_EQ(first.Snapshot(), before) << round;
+            first.Undo()->Redo();
+            EXPECT_EQ(first.Snapshot(), after) << round;
+        }
+    }
+}
+
+TEST_F(GridCatalogTest, OccupyColumnDecidesTheHeaderRows)
+{
+    auto* header = static_cast<CDSGroupHeader*>(first.Object(Target::Header));
+    CDSGroup* group = first.Grid()->GetGroup(0);
+    const struct {
+        bool pageGroup;
+        bool occupy;
+        PropertyState occupying; // VAlign, SameAsColumn, OccupiedColumns, IncludeFooter
+        PropertyState plain;     // NewPageColumn
+        PropertyState always;    // OccupyColumn, GroupKeepTogether, RepeatOnPage
+    } cases[] = {
+        {false, false, kPropertyDisabled, kPropertyEditable, kPropertyEditable},
+        {false, true, kPropertyEditable, kPropertyDisabled, kPropertyEditable},
+        {true, false, kPropertyDisabled, kPropertyDisabled, kPropertyDisabled},
+        {true, true, kPropertyDisabled, kPropertyDisabled, kPropertyDisabled},
+    };
+    const struct {
+        const char16_t* name;
+        int column;
+    } rows[] = {
+        {u"VAlign", 0},       {u"SameAsColumn", 0},      {u"OccupiedColumns", 0}, {u"IncludeFooter", 0},
+        {u"NewPageColumn", 1}, {u"OccupyColumn", 2},     {u"GroupKeepTogether", 2}, {u"RepeatOnPage", 2},
+    };
+    CPropertyEntry* byFields = first.Entry(TypeCode::Group, u"ByFields");
+    for (const auto& c : cases) {
+        group->SetPageGroup(c.pageGroup);
+        header->SetOccupyColumn(c.occupy);
+        for (const auto& row : rows) {
+            CPropertyEntry* entry = first.Entry(kHeader, row.name);
+            ASSERT_NE(entry, nullptr);
+            entry->UpdateState({header});
+            const PropertyState expected = row.column == 0 ? c.occupying : row.column == 1 ? c.plain : c.always;
+            EXPECT_EQ(entry->property->GetState(), expected)
+                << QString::fromUtf16(row.name).toStdString() << c.pageGroup << c.occupy;
+        }
+        byFields->UpdateState({group});
+        EXPECT_EQ(byFields->property->GetState(), c.pageGroup ? kPropertyDisabled : kPropertyEditable);
+    }
+}
+
+TEST_F(GridCatalogTest, CellTextRowsAreGreyForFreeCellsAndDataFieldNamesAField)
+{
+    first.Grid()->GetRecordset()->AddField()->SetName(QStringLiteral("Amount"));
+    CPropertyEntry* field = first.Entry(kContentCell, u"DataField");
+    CDSObject* cell = first.Object(Target::TextCell);
+    EXPECT_EQ(Commit(field->property.get(), cell, 0, u"Missing"), QStringLiteral("不存在 'Missing' 字段"));
+    EXPECT_TRUE(Commit(field->property.get(), cell, 0, u"Amount").isEmpty());
+    EXPECT_TRUE(Commit(field->property.get(), cell, 0, u"").isEmpty());
+    for (bool free : {false, true}) {
+        static_cast<CDSBandCell*>(cell)->SetFreeCell(free);
+        for (ClassTypeCode key : {kContentCell, kTitleCell})
+            for (const char16_t* name : {u"ForeColor", u"WordWrap", u"TextAlign", u"PrintType"}) {
+                CPropertyEntry* entry = first.Entry(key, name);
+                CDSObject* object = key == kContentCell ? cell : first.Object(Target::TitleCell);
+                static_cast<CDSBandCell*>(object)->SetFreeCell(free);
+                entry->UpdateState({object});
+                EXPECT_EQ(entry->property->GetState(), free ? kPropertyDisabled : kPropertyEditable);
+            }
+    }
+}
