@@ -437,6 +437,12 @@ void CHostWindow::BuildMenus()
             m_designer->put_ViewMode(mode);
             UpdateActionStates();
         });
+        // The control's own tab strip switches views too: the menu shows the view in force.
+        connect(view, &QMenu::aboutToShow, action, [this, action, mode = mode] {
+            LONG now = 0;
+            m_designer->get_ViewMode(&now);
+            action->setChecked(now == mode);
+        });
     }
     view->addSeparator();
     m_nativeAction = AddAction(view, kChineseUI, "chineseInterface");

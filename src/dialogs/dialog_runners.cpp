@@ -4,12 +4,17 @@
 #include "dialogs/coll_prop_inspector_dlg.h"
 #include "dialogs/date_time_format_dlg.h"
 #include "dialogs/expression_build_dlg.h"
+#include "dialogs/file_dialogs.h"
 #include "dialogs/memo_load_dlg.h"
 #include "dialogs/numeric_format_dlg.h"
 #include "dialogs/obj_multi_sel_dlg.h"
+#include "dialogs/picture_load_dlg.h"
+#include "dialogs/rich_text_load_dlg.h"
 #include "dialogs/text_load_dlg.h"
 #include "editing/structure_actions.h"
 #include "model/memo_box.h"
+#include "model/picture_box.h"
+#include "model/rich_text_box.h"
 #include "model/static_box.h"
 #include "model/text_box.h"
 #include "property/property_dialog_runners.h"
@@ -41,6 +46,13 @@ void SetTextBoxTextWithUndo(CDSTextBox* box, const QString& text)
         KXUndoRedo::SetStaticBoxTextWithUndo(label, text);
 }
 
+bool EditPictureBoxPicture(CDSPictureBox*, QWidget* parent, ComPtr<IPicture>* picture)
+{
+    return EditPicture(parent, picture);
+}
+
+bool EditRichTextBoxRTF(CDSRichTextBox*, QWidget* parent, QString* rtf) { return EditRichText(parent, rtf); }
+
 } // namespace
 
 void InstallDialogRunners()
@@ -49,6 +61,16 @@ void InstallDialogRunners()
     hooks.editText = &EditTextBoxText;
     hooks.setTextWithUndo = &SetTextBoxTextWithUndo;
     SetTextBoxEditHooks(hooks);
+
+    PictureBoxEditHooks pictureHooks = GetPictureBoxEditHooks();
+    pictureHooks.editPicture = &EditPictureBoxPicture;
+    pictureHooks.setPictureWithUndo = &KXUndoRedo::SetPictureBoxPictureWithUndo;
+    SetPictureBoxEditHooks(pictureHooks);
+
+    RichTextBoxEditHooks richTextHooks = GetRichTextBoxEditHooks();
+    richTextHooks.editRTF = &EditRichTextBoxRTF;
+    richTextHooks.setRTFWithUndo = &KXUndoRedo::SetRichTextBoxRTFWithUndo;
+    SetRichTextBoxEditHooks(richTextHooks);
 
     KXProperty::PropertyDialogRunners& runners = KXProperty::GetPropertyDialogRunners();
     runners.selectMultipleObjects = &SelectMultipleObjects;
@@ -59,6 +81,8 @@ void InstallDialogRunners()
     runners.editDateTimeFormat = &EditDateTimeFormat;
     runners.editBooleanFormat = &EditBooleanFormat;
     runners.buildExpression = &BuildExpression;
+    runners.pictureLoad = &EditPicture;
+    runners.richTextLoad = &EditRichText;
 }
 
 } // namespace KXDesign

@@ -1,9 +1,11 @@
 // The designer module: its class objects, served in process as soon as the
 // library is loaded, and its registration in the registry file.
+#include "kx/engine/viewer.h"
 #include "workspace/designer_props_page.h"
 #include "workspace/kx_designer.h"
 
 #include "workspace/design_controller.h"
+#include "workspace/designer_registration.h"
 
 #include "dialogs/dialog_actions.h"
 #include "dialogs/dialog_runners.h"
@@ -14,6 +16,8 @@
 #include "editing/structure_actions.h"
 #include "model/column.h"
 #include "model/control.h"
+#include "model/picture_box.h"
+#include "model/rich_text_box.h"
 #include "model/text_box.h"
 
 #include "platform/com/class_factory_impl.h"
@@ -22,6 +26,7 @@
 #include "toolkit/module_state.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QString>
 
 #include <utility>
@@ -107,8 +112,8 @@ void RegisterEditingAction(long action, KXUndoRedo::EditingAction work)
     CDesignController::RegisterAction(action, std::move(binding));
 }
 
-// After a text dialog the keyboard goes back to the layout view.
-void FocusLayoutView(CDSTextBox* box)
+// After a text, picture or rich text dialog the keyboard goes back to the layout view.
+void FocusLayoutView(CDSControl* box)
 {
     auto* designer = box ? dynamic_cast<CKXDesigner*>(box->GetController()) : nullptr;
     CDesignController* controller = designer ? designer->GetController() : nullptr;
@@ -128,9 +133,32 @@ void InstallEditHooks()
 {
     InstallDialogRunners();
     TextBoxEditHooks hooks = GetTextBoxEditHooks();
-    hooks.focusLayoutView = &FocusLayoutView;
+    hooks.focusLayoutView = [](CDSTextBox* box) { FocusLayoutView(box); };
     SetTextBoxEditHooks(hooks);
+    PictureBoxEditHooks pictureHooks = GetPictureBoxEditHooks();
+    pictureHooks.focusLayoutView = [](CDSPictureBox* box) { FocusLayoutView(box); };
+    SetPictureBoxEditHooks(pictureHooks);
+    RichTextBoxEditHooks richTextHooks = GetRichTextBoxEditHooks();
+    richTextHooks.focusLayoutView = [](CDSRichTextBox* box) { FocusLayoutView(box); };
+    SetRichTextBoxEditHooks(richTextHooks);
 }
+
+} // namespace
+
+// The registration runs under the system's default locale, as the
+// registration scripts are written for it.
+class SystemLocaleScope {
+public:
+    SystemLocaleScope() : m_saved(QLocale()) { QLocale::setDefault(QLocale::system()); }
+    ~SystemLocaleScope() { QLocale::setDefault(m_saved); }
+    SystemLocaleScope(const SystemLocaleScope&) = delete;
+    SystemLocaleScope& operator=(const SystemLocaleScope&) = delete;
+
+private:
+    QLocale m_saved;
+};
+
+namespace {
 
 const bool g_registered = [] {
     KXPlatform::ClassRegistry::Instance().RegisterClassObject(DesignerRegistration(), GetDesignerClassObject);
@@ -141,6 +169,8 @@ const bool g_registered = [] {
     KXUndoRedo::RegisterFormatActions();
     KXUndoRedo::RegisterStructureActions();
     RegisterDialogActions();
+    // The preview views create the engine's viewers by class identifier.
+    KXEngine::RegisterViewerClasses();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
     InstallEditHooks();
     InstallScriptAndChartDialogs();
@@ -170,22 +200,38 @@ HRESULT DllCanUnloadNow() { return KXPlatform::ModuleLockCount() == 0 ? S_OK : S
 
 HRESULT DllRegisterServer()
 {
+    using KXPlatform::RegistryFile;
+    const KXDesign::SystemLocaleScope locale;
     const KXPlatform::ClassRegistration entry = KXDesign::DesignerRegistration();
-    if (!KXPlatform::RegistryFile::WriteClass(entry))
+    const QString module = entry.modulePath;
+    if (!RegistryFile::WriteValues(KXDesign::ApplicationRegistryValues(module)))
         return SELFREG_E_CLASS;
-    if (!KXPlatform::RegistryFile::WriteClass(KXDesign::DesignerPropsRegistration()))
+    if (!RegistryFile::WriteClass(entry) || !RegistryFile::WriteClass(KXDesign::DesignerPropsRegistration())
+        || !RegistryFile::WriteValues(KXDesign::ClassRegistryValues(module)))
         return SELFREG_E_CLASS;
-    if (!KXPlatform::RegistryFile::WriteTypeLibrary(LIBID_kxdesLib, QStringLiteral("5.0"), entry.modulePath))
-        return SELFREG_E_CLASS;
+    if (!RegistryFile::WriteTypeLibrary(LIBID_kxdesLib, QStringLiteral("5.0"), module)
+        || !RegistryFile::WriteValues(KXDesign::TypeLibraryRegistryValues()))
+        return SELFREG_E_TYPELIB;
     return S_OK;
 }
 
 HRESULT DllUnregisterServer()
 {
-    const bool classRemoved = KXPlatform::RegistryFile::RemoveClass(CLSID_KXDesigner);
-    const bool pageRemoved = KXPlatform::RegistryFile::RemoveClass(CLSID_DesignerProps);
-    const bool libraryRemoved = KXPlatform::RegistryFile::RemoveTypeLibrary(LIBID_kxdesLib);
-    return classRemoved && pageRemoved && libraryRemoved ? S_OK : SELFREG_E_CLASS;
+    using KXPlatform::RegistryFile;
+    const KXDesign::SystemLocaleScope locale;
+    const QString module = KXDesign::DesignerRegistration().modulePath;
+    HRESULT first = S_OK;
+    auto note = [&first](bool ok, HRESULT failure) {
+        if (!ok && SUCCEEDED(first))
+            first = failure;
+    };
+    note(RegistryFile::RemoveValues(KXDesign::ClassRegistryValues(module)), SELFREG_E_CLASS);
+    note(RegistryFile::RemoveClass(CLSID_KXDesigner), SELFREG_E_CLASS);
+    note(RegistryFile::RemoveClass(CLSID_DesignerProps), SELFREG_E_CLASS);
+    note(RegistryFile::RemoveValues(KXDesign::TypeLibraryRegistryValues()), SELFREG_E_TYPELIB);
+    note(RegistryFile::RemoveTypeLibrary(LIBID_kxdesLib), SELFREG_E_TYPELIB);
+    note(RegistryFile::RemoveValues(KXDesign::ApplicationRegistryValues(module)), SELFREG_E_CLASS);
+    return first;
 }
 
 } // extern "C"

@@ -158,16 +158,19 @@ bool DesignerProps::OnCommand(int id, int code)
 
 HRESULT DesignerProps::Apply()
 {
-    // Bits without a box stay set: every apply starts from all bits.
-    ULONG options = 0xFFFFFFFFu;
+    // Options bits without a box keep each object's own value; the boxed
+    // bits are set or cleared by their boxes. Published starts from all bits.
+    ULONG optionsSet = 0;
+    ULONG optionsBoxed = 0;
     ULONG published = 0xFFFFFFFFu;
     for (const DesignerPropsBox& box : DesignerPropsBoxes()) {
-        if (IsTicked(box.id))
-            continue;
-        if (box.target == DesignerPropsBox::Option)
-            options &= ~box.bit;
-        else if (box.target == DesignerPropsBox::Published)
+        if (box.target == DesignerPropsBox::Option) {
+            optionsBoxed |= box.bit;
+            if (IsTicked(box.id))
+                optionsSet |= box.bit;
+        } else if (box.target == DesignerPropsBox::Published && !IsTicked(box.id)) {
             published &= ~box.bit;
+        }
     }
     const VARIANT_BOOL nativeUI = ToVariantBool(IsTicked(1004));
     const VARIANT_BOOL formUI = ToVariantBool(IsTicked(1018));
@@ -188,7 +191,9 @@ HRESULT DesignerProps::Apply()
         note(designer->put_AsNativeUI(nativeUI));
         note(designer->put_AsFormUI(formUI));
         note(designer->put_OnlyLayout(onlyLayout));
-        note(designer->put_Options(options));
+        ULONG current = 0;
+        note(designer->get_Options(&current));
+        note(designer->put_Options((current & ~optionsBoxed) | optionsSet));
         note(designer->put_Published(published));
         note(designer->put_WindowLayout(layout));
     }

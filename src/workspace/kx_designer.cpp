@@ -26,6 +26,9 @@
 #include "workspace/layout_frame_wnd.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include "workspace/korvex_report_event.h"
 #include <QWidget>
 
 namespace KXDesign {
@@ -51,6 +54,21 @@ protected:
     {
         QWidget::resizeEvent(event);
         m_designer->OnSize();
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        m_designer->PaintTabStrip(painter);
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_designer->OnStripMousePress(event->position().toPoint());
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton)
+            m_designer->OnStripMouseRelease(event->position().toPoint());
     }
 
 private:
@@ -140,6 +158,12 @@ CKXDesigner::~CKXDesigner()
         delete m_window.data();
     }
     DropDesign();
+    // The sink and the preview report hold each other while advised.
+    if (m_reportEvent) {
+        m_reportEvent->Unadvise();
+        m_reportEvent.Reset();
+    }
+    ReleaseViewers();
     m_previewReport.Reset();
     m_tabs.clear();
     m_subReportStack.clear();
@@ -536,10 +560,13 @@ HRESULT CKXDesigner::get_ViewMode(LONG* mode)
 
 HRESULT CKXDesigner::put_ViewMode(LONG mode)
 {
-    if (mode == m_viewMode)
-        return S_OK;
+    // Only one of the four views, and one that ViewStyle allows.
     if (mode != kViewModeDesign && mode != kViewModePage && mode != kViewModePrint && mode != kViewModeDisplay)
         return E_INVALIDARG;
+    if ((m_viewStyle & mode) == 0)
+        return E_INVALIDARG;
+    if (mode == m_viewMode)
+        return S_OK;
     if (!EventsFrozen() && m_site && m_site->OnRequestEdit(KXDesignerDispId::ViewMode) == S_FALSE)
         return S_FALSE;
     if (m_viewMode == kViewModeDesign)
@@ -1150,9 +1177,11 @@ void CKXDesigner::OnCreate()
             m_selectedTab = 1;
         }
     }
+    // The strip's height is known before the first layout places the splitters.
+    BuildTabs();
     RecalcLayout();
     ReloadCore();
-    BuildTabs();
+    CreateViewers();
     if (!m_createdBefore) {
         TranslateDesignColors();
         m_createdBefore = true;
@@ -1184,6 +1213,11 @@ void CKXDesigner::OnDestroy()
         m_mainSplitter->DestroyWindow();
         delete m_mainSplitter.data();
     }
+    ReleaseViewers();
+    if (m_reportEvent) {
+        m_reportEvent->Unadvise();
+        m_reportEvent.Reset();
+    }
     m_previewReport.Reset();
 }
 
@@ -1207,16 +1241,6 @@ QWidget* CKXDesigner::ControllerSite::GetLayoutFrameWindow() const { return m_de
 QWidget* CKXDesigner::ControllerSite::GetBandContainerWindow() const
 {
     return m_designer->m_layoutFrame ? m_designer->m_layoutFrame->GetBandContainer() : nullptr;
-}
-
-void CKXDesigner::BuildTabs()
-{
-    const QFontMetrics metrics(m_window ? m_window->font() : QApplication::font());
-    m_stripHeight = metrics.height() + metrics.leading() + 12;
-    m_tabs = {{RECT{}, 25141, kViewModeDesign},
-              {RECT{}, 25142, kViewModePage},
-              {RECT{}, 25143, kViewModePrint},
-              {RECT{}, 25140, kViewModeDisplay}};
 }
 
 CExplorerWnd* CKXDesigner::GetExplorer() const { return m_explorer.data(); }
@@ -1375,6 +1399,10 @@ void CKXDesigner::RecalcLayout()
             m_sideSplitter->hide();
         if (m_mainSplitter)
             m_mainSplitter->hide();
+        if (m_displayHost)
+            m_displayHost->hide();
+        if (m_printHost)
+            m_printHost->hide();
     }
 }
 
@@ -1403,7 +1431,7 @@ void CKXDesigner::PlaceSplittersOnce()
         return;
     if (!m_mainSplitterPlaced) {
         // The splitter may not have laid itself out yet.
-        m_mainSplitter->setGeometry(m_window->rect().adjusted(0, ToolbarHeight(), 0, 0));
+        m_mainSplitter->setGeometry(LayoutArea());
         m_mainSplitter->SetSplitterRect();
         m_mainSplitter->SetSplitterPos(m_windowLayout == kxdwlLayoutAtLeft ? w * 70 / 100 : w * 30 / 100);
         m_mainSplitterPlaced = true;
@@ -1414,73 +1442,6 @@ void CKXDesigner::PlaceSplittersOnce()
         m_sideSplitter->SetSplitterPos(h * 35 / 100);
         m_sideSplitterPlaced = true;
     }
-}
-
-void CKXDesigner::OnSize()
-{
-    if (!m_window)
-        return;
-    if (m_toolbar)
-        m_toolbar->setGeometry(0, 0, m_window->width(), m_toolbar->height());
-    const QRect area = m_window->rect().adjusted(0, ToolbarHeight(), 0, 0);
-    if (m_mainSplitter)
-        m_mainSplitter->setGeometry(area);
-    else if (m_layoutFrame)
-        m_layoutFrame->setGeometry(area);
-    PlaceSplittersOnce();
-}
-
-void CKXDesigner::SetViewMode(long mode)
-{
-    m_viewMode = mode;
-    switch (mode) {
-    case kViewModeDesign:
-        m_selectedTab = (m_viewStyle & kViewModeDesign) ? 0 : 1;
-        put_AsFormUI(VARIANT_FALSE);
-        break;
-    case kViewModePage:
-        m_selectedTab = (m_viewStyle & kViewModePage) ? 1 : 0;
-        put_AsFormUI(VARIANT_TRUE);
-        break;
-    case kViewModePrint:
-        m_selectedTab = 2;
-        PreparePreviewReport();
-        break;
-    case kViewModeDisplay:
-        m_selectedTab = 3;
-        PreparePreviewReport();
-        break;
-    default:
-        break;
-    }
-    if (m_toolbar)
-        m_toolbar->setVisible(mode == kViewModeDesign || mode == kViewModePage);
-    if (m_window)
-        m_window->update();
-    RefreshCommandState();
-}
-
-void CKXDesigner::PreparePreviewReport()
-{
-    if (!m_previewReport) {
-        m_previewReport = NewEngineReport();
-        m_previewDirty = true;
-    }
-    if (!m_previewDirty || !m_previewReport || !m_report)
-        return;
-    m_report->Save(m_previewReport.Get(), true);
-    ComPtr<IEngineObject> grid;
-    if (SUCCEEDED(m_previewReport->GetDetailGrid(grid.GetAddressOf())) && grid) {
-        ComPtr<IEngineObject> recordset;
-        if (SUCCEEDED(grid->GetChild(u"Recordset", recordset.GetAddressOf())) && recordset) {
-            recordset->PutBool(u"SkipQuery", VARIANT_FALSE);
-            if (!m_subReportStack.empty() && ConnectionStringOf(GetCurrentEngineReport()).isEmpty()) {
-                CComBSTR parent(GetParentConnectionString());
-                recordset->PutText(u"ConnectionString", parent);
-            }
-        }
-    }
-    m_previewDirty = false;
 }
 
 // Attach, reload and post.

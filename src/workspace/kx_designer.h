@@ -6,6 +6,7 @@
 // shared designer context.
 #include "kx/designer.h"
 #include "kx/engine/engine_interfaces.h"
+#include "kx/engine/viewer.h"
 
 #include "editing/undo_host.h"
 #include "model/design_host.h"
@@ -22,6 +23,9 @@
 #include <utility>
 #include <vector>
 
+class QPainter;
+class QPoint;
+class QRect;
 class QTreeWidget;
 struct HDC__;
 class QWidget;
@@ -39,6 +43,7 @@ class CExplorerWnd;
 class CDesignerToolbarWnd;
 class CBaseObjectQuickEditor;
 class CDesignerInspectorSite;
+class CKorvexReportEvent;
 namespace KXProperty {
 class CPropertyCatalog;
 class CPropertyInspector;
@@ -235,6 +240,17 @@ public:
     bool HostUserMode() const { return m_hostUserMode; }
     int SelectedTab() const { return m_selectedTab; }
     const std::vector<ViewTab>& Tabs() const { return m_tabs; }
+    int StripHeight() const { return m_stripHeight; }
+    // More than one view allowed: the tab strip is at the bottom.
+    bool StripExists() const { return m_viewStyle != 1 && m_viewStyle != 2; }
+    // Empty when no sub-report is designed.
+    RECT ExitButtonRect() const;
+    KXEngine::IDisplayViewer* GetDisplayViewer() const { return m_displayViewer.Get(); }
+    KXEngine::IPrintViewer* GetPrintViewer() const { return m_printViewer.Get(); }
+    QWidget* GetDisplayViewerHost() const { return m_displayHost.data(); }
+    QWidget* GetPrintViewerHost() const { return m_printHost.data(); }
+    // How often the design was saved into the preview report.
+    int PreviewSaveCount() const { return m_previewSaveCount; }
 
     IDesignViewHost* ViewHost() const override { return m_viewHost; }
     void SetViewHost(IDesignViewHost* host) { m_viewHost = host; }
@@ -305,6 +321,10 @@ public:
     QWidget* GetSideSplitter() const;
     void RefreshCommandState();
     void PreparePreviewReport();
+    void CreateViewers();
+    void PaintTabStrip(QPainter& painter);
+    void OnStripMousePress(QPoint point);
+    void OnStripMouseRelease(QPoint point);
 
     // The control window's own messages.
     KXPlatform::LRESULT OnMessage(UINT message, KXPlatform::WPARAM wParam, KXPlatform::LPARAM lParam);
@@ -357,6 +377,9 @@ private:
     int ToolbarHeight() const;
     void DropLiveQuickEditor();
     void BuildTabs();
+    void ReleaseViewers();
+    // The client area less the strip: where the design windows go.
+    QRect LayoutArea() const;
     void ReadAmbientUserMode();
     bool ReadPersisted(DISPID dispId, VARIANT* value);
     HRESULT WritePersisted(DISPID dispId, const VARIANT& value);
@@ -392,6 +415,12 @@ private:
     std::vector<ViewTab> m_tabs;
     bool m_previewDirty = false;
     ComPtr<KXEngine::IEngineReport> m_previewReport;
+    ComPtr<KXEngine::IDisplayViewer> m_displayViewer;
+    ComPtr<KXEngine::IPrintViewer> m_printViewer;
+    QPointer<QWidget> m_displayHost;
+    QPointer<QWidget> m_printHost;
+    ComPtr<CKorvexReportEvent> m_reportEvent;
+    int m_previewSaveCount = 0;
 
     // Embedding.
     ControllerSite m_controllerSite{this};

@@ -93,8 +93,21 @@ TEST_F(DesignerPropsTest, BoxesShowTheFirstObject)
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
 }
 
+// The Options bits that have a box of their own.
+ULONG BoxedOptions()
+{
+    ULONG boxed = 0;
+    for (const DesignerPropsBox& box : DesignerPropsBoxes())
+        if (box.target == DesignerPropsBox::Option)
+            boxed |= box.bit;
+    return boxed;
+}
+
 TEST_F(DesignerPropsTest, ApplyWritesEveryObject)
 {
+    // The bits without a box differ between the objects; each keeps its own.
+    first->put_Options(0xFFFFFFFFu);
+    second->put_Options(BoxedOptions());
     SetObjects({AsUnknown(first.Get()), AsUnknown(second.Get())});
     page->Activate(&sheet);
     // Every box starts ticked but the page-mode, layout-only and right-layout ones.
@@ -106,6 +119,7 @@ TEST_F(DesignerPropsTest, ApplyWritesEveryObject)
     EXPECT_EQ(page->Apply(), S_OK);
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
     for (CKXDesigner* designer : {first.Get(), second.Get()}) {
+        const ULONG unboxed = designer == first.Get() ? ~BoxedOptions() : 0u;
         ULONG options = 0, published = 0;
         LONG layout = 0;
         VARIANT_BOOL formUI = VARIANT_FALSE, nativeUI = VARIANT_TRUE, onlyLayout = VARIANT_TRUE;
@@ -115,7 +129,8 @@ TEST_F(DesignerPropsTest, ApplyWritesEveryObject)
         designer->get_AsFormUI(&formUI);
         designer->get_AsNativeUI(&nativeUI);
         designer->get_OnlyLayout(&onlyLayout);
-        EXPECT_EQ(options, 0xFFFFFFFFu & ~ULONG(kxdoShowRuler | kxdoCanPopupMenu | kxdoShowDetailGridColumnRuler));
+        EXPECT_EQ(options, (BoxedOptions() & ~ULONG(kxdoShowRuler | kxdoCanPopupMenu | kxdoShowDetailGridColumnRuler))
+                               | unboxed);
         EXPECT_EQ(published, 0xFFFFFFFFu & ~ULONG(kxpcData | kxpcMisc));
         EXPECT_EQ(layout, kxdwlLayoutAtRight);
         EXPECT_EQ(formUI, VARIANT_TRUE);
@@ -124,11 +139,11 @@ TEST_F(DesignerPropsTest, ApplyWritesEveryObject)
     }
 }
 
-TEST_F(DesignerPropsTest, BitsWithoutABoxAndTheMenuBoxAreSetByApply)
+TEST_F(DesignerPropsTest, BitsWithoutABoxKeepTheirValueAndTheMenuBoxIsNotApplied)
 {
-    // Quick editing and the object picker have no box: apply turns them on.
+    // Quick editing and the object picker have no box: apply leaves them as they are.
+    first->put_Options(0x80000020u | kxdoShowInspectorObjectPicker);
     first->put_EnableQuickEdit(VARIANT_FALSE);
-    first->put_Options(0x00000020u);
     SetObjects({AsUnknown(first.Get())});
     page->Activate(&sheet);
     EXPECT_TRUE(Ticked(1025));
@@ -136,19 +151,20 @@ TEST_F(DesignerPropsTest, BitsWithoutABoxAndTheMenuBoxAreSetByApply)
     page->ClickDlgButton(1025);
     EXPECT_FALSE(Ticked(1025));
     EXPECT_EQ(page->Apply(), S_OK);
-    VARIANT_BOOL quickEdit = VARIANT_FALSE;
+    VARIANT_BOOL quickEdit = VARIANT_TRUE;
     first->get_EnableQuickEdit(&quickEdit);
-    EXPECT_EQ(quickEdit, VARIANT_TRUE);
+    EXPECT_EQ(quickEdit, VARIANT_FALSE);
     ULONG options = 0;
     first->get_Options(&options);
+    EXPECT_EQ(options & ~BoxedOptions(), 0x80000000u | kxdoShowInspectorObjectPicker);
     EXPECT_TRUE(options & kxdoShowToolbar);
-    EXPECT_TRUE(options & kxdoShowInspectorObjectPicker);
-    EXPECT_TRUE(options & 0x80000000u);
 }
 
 TEST_F(DesignerPropsTest, ObjectsThatAreNotDesignersAreRefused)
 {
     EXPECT_EQ(page->SetObjects(2, nullptr), E_POINTER);
+    ULONG before = 0;
+    first->get_Options(&before);
     ComPtr<NotADesigner> other(new NotADesigner());
     SetObjects({static_cast<IUnknown*>(other.Get()), AsUnknown(first.Get())});
     page->Activate(&sheet);
@@ -159,7 +175,8 @@ TEST_F(DesignerPropsTest, ObjectsThatAreNotDesignersAreRefused)
     // The designer among them is still written.
     ULONG options = 0;
     first->get_Options(&options);
-    EXPECT_EQ(options, 0xFFFFFFFFu & ~ULONG(kxdoShowToolbar | kxdoShowInspector | kxdoShowExplorer |
+    EXPECT_EQ(options & ~BoxedOptions(), before & ~BoxedOptions());
+    EXPECT_EQ(options & BoxedOptions(), BoxedOptions() & ~ULONG(kxdoShowToolbar | kxdoShowInspector | kxdoShowExplorer |
                                             kxdoShowSectionLine | kxdoShowMarginLine | kxdoShowDetailGridToolbar |
                                             kxdoShowDetailGridColumnRuler | kxdoCanResizeSection |
                                             kxdoCanChangeMargin | kxdoCanDeleteObject | kxdoCanModifyDBSettings |

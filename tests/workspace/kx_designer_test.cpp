@@ -19,6 +19,8 @@
 #include "kx/designer.h"
 #include "kx/engine/engine.h"
 
+#include <QSettings>
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -168,33 +170,97 @@ TEST(DesignerModule, ServesThePropertyPageByProgId)
     QWidget sheet;
     ASSERT_EQ(page->Activate(&sheet), S_OK);
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
-    // Apply writes every setting back, setting the bits without a box.
+    // Apply writes every setting back and keeps the bits without a box.
     ASSERT_EQ(designer->put_EnableQuickEdit(VARIANT_FALSE), S_OK);
     ASSERT_EQ(page->Apply(), S_OK);
-    VARIANT_BOOL quick = VARIANT_FALSE;
+    VARIANT_BOOL quick = VARIANT_TRUE;
     designer->get_EnableQuickEdit(&quick);
-    EXPECT_EQ(quick, VARIANT_TRUE);
+    EXPECT_EQ(quick, VARIANT_FALSE);
     VARIANT_BOOL onlyLayout = VARIANT_FALSE;
     designer->get_OnlyLayout(&onlyLayout);
     EXPECT_EQ(onlyLayout, VARIANT_TRUE);
     EXPECT_EQ(page->Deactivate(), S_OK);
 }
 
-TEST(DesignerModule, RegistersAndUnregistersInTheRegistryFile)
+TEST(DesignerModule, RegistersAndUnregistersExactlyItsEntriesInTheRegistryFile)
 {
+    using KXPlatform::RegistryFile;
+    // Another server's entries, one under a key the module also writes to.
+    ASSERT_TRUE(RegistryFile::WriteValues({{QStringLiteral("AppID/other.DLL/AppID"), QStringLiteral("{other}")},
+                                           {QStringLiteral("ProgID/other.server/CLSID"), QStringLiteral("{other}")}}));
+    const QStringList before = RegistryFile::AllValueNames();
+
     ASSERT_EQ(DllRegisterServer(), S_OK);
-    const auto entry = KXPlatform::RegistryFile::FindProgId(QString::fromUtf16(kKXDesignerProgId));
+    const auto entry = RegistryFile::FindProgId(QString::fromUtf16(kKXDesignerProgId));
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->clsid, CLSID_KXDesigner);
-    EXPECT_EQ(entry->versionIndependentProgId, QStringLiteral("kxpro.KXDesigner"));
-    EXPECT_FALSE(entry->modulePath.isEmpty());
-    const auto page = KXPlatform::RegistryFile::FindProgId(QStringLiteral("kxdes.DesignerProps.50"));
-    ASSERT_TRUE(page.has_value());
-    EXPECT_EQ(page->clsid, CLSID_DesignerProps);
-    EXPECT_EQ(page->versionIndependentProgId, QStringLiteral("kxdes.DesignerProps"));
+    const QString module = entry->modulePath;
+    EXPECT_FALSE(module.isEmpty());
+    const QString control = QStringLiteral("CLSID/") + GuidToString(CLSID_KXDesigner).mid(1, 36);
+    const QString page = QStringLiteral("CLSID/") + GuidToString(CLSID_DesignerProps).mid(1, 36);
+    const QString lib = GuidToString(LIBID_kxdesLib);
+    const QString bareLib = lib.mid(1, 36);
+    const QString controlText = QStringLiteral("KorvexReport Designer 5.0");
+    const QString pageText = QStringLiteral("DesignerProps 5.0 Class");
+    const QString controlClass = GuidToString(CLSID_KXDesigner);
+    const QString pageClass = GuidToString(CLSID_DesignerProps);
+    const std::map<QString, QString> expected = {
+        {QStringLiteral("AppID/") + bareLib + QStringLiteral("/Default"), QStringLiteral("kxdes50")},
+        {QStringLiteral("AppID/kxdes50.DLL/AppID"), lib},
+        {QStringLiteral("ProgID/kxpro.kxdesigner.50/Default"), controlText},
+        {QStringLiteral("ProgID/kxpro.kxdesigner.50/CLSID"), controlClass},
+        {QStringLiteral("ProgID/kxpro.kxdesigner.50/Insertable"), QString()},
+        {QStringLiteral("ProgID/kxpro.kxdesigner/Default"), controlText},
+        {QStringLiteral("ProgID/kxpro.kxdesigner/CLSID"), controlClass},
+        {QStringLiteral("ProgID/kxpro.kxdesigner/CurVer"), QStringLiteral("kxpro.KXDesigner.50")},
+        {control + QStringLiteral("/Description"), controlText},
+        {control + QStringLiteral("/ProgID"), QStringLiteral("kxpro.KXDesigner.50")},
+        {control + QStringLiteral("/VersionIndependentProgID"), QStringLiteral("kxpro.KXDesigner")},
+        {control + QStringLiteral("/Programmable"), QString()},
+        {control + QStringLiteral("/InprocServer32"), module},
+        {control + QStringLiteral("/InprocServer32/ThreadingModel"), QStringLiteral("Apartment")},
+        {control + QStringLiteral("/AppID"), lib},
+        {control + QStringLiteral("/Control"), QString()},
+        {control + QStringLiteral("/ToolboxBitmap32"), module + QStringLiteral(", 102")},
+        {control + QStringLiteral("/MiscStatus"), QStringLiteral("0")},
+        {control + QStringLiteral("/MiscStatus/1"), QString::number(0x1 | 0x10 | 0x80 | 0x100 | 0x20000)},
+        {control + QStringLiteral("/TypeLib"), lib},
+        {control + QStringLiteral("/Version"), QStringLiteral("5.0")},
+        {control + QStringLiteral("/Insertable"), QString()},
+        {QStringLiteral("ProgID/kxdes.designerprops.50/Default"), pageText},
+        {QStringLiteral("ProgID/kxdes.designerprops.50/CLSID"), pageClass},
+        {QStringLiteral("ProgID/kxdes.designerprops/Default"), pageText},
+        {QStringLiteral("ProgID/kxdes.designerprops/CLSID"), pageClass},
+        {QStringLiteral("ProgID/kxdes.designerprops/CurVer"), QStringLiteral("kxdes.DesignerProps.50")},
+        {page + QStringLiteral("/Description"), pageText},
+        {page + QStringLiteral("/ProgID"), QStringLiteral("kxdes.DesignerProps.50")},
+        {page + QStringLiteral("/VersionIndependentProgID"), QStringLiteral("kxdes.DesignerProps")},
+        {page + QStringLiteral("/InprocServer32"), module},
+        {page + QStringLiteral("/InprocServer32/ThreadingModel"), QStringLiteral("Apartment")},
+        {page + QStringLiteral("/AppID"), lib},
+        {page + QStringLiteral("/TypeLib"), lib},
+        {QStringLiteral("TypeLib/") + bareLib + QStringLiteral("/Version"), QStringLiteral("5.0")},
+        {QStringLiteral("TypeLib/") + bareLib + QStringLiteral("/Path"), module},
+        {QStringLiteral("TypeLib/") + bareLib + QStringLiteral("/Description"),
+         QStringLiteral("KorvexReport Designer5.0 Type Library)")},
+    };
+    QStringList added = RegistryFile::AllValueNames();
+    for (const QString& name : before)
+        added.removeOne(name);
+    QStringList expectedNames;
+    for (const auto& [name, data] : expected)
+        expectedNames << name;
+    expectedNames.sort();
+    EXPECT_EQ(added, expectedNames);
+    QSettings file(RegistryFile::Path(), QSettings::IniFormat);
+    for (const auto& [name, data] : expected)
+        EXPECT_EQ(file.value(name).toString(), data) << name.toStdString();
+
     EXPECT_EQ(DllUnregisterServer(), S_OK);
-    EXPECT_FALSE(KXPlatform::RegistryFile::FindClass(CLSID_KXDesigner).has_value());
-    EXPECT_FALSE(KXPlatform::RegistryFile::FindClass(CLSID_DesignerProps).has_value());
+    EXPECT_EQ(RegistryFile::AllValueNames(), before);
+    EXPECT_FALSE(RegistryFile::FindClass(CLSID_KXDesigner).has_value());
+    EXPECT_FALSE(RegistryFile::FindClass(CLSID_DesignerProps).has_value());
+    RegistryFile::RemoveValues({{QStringLiteral("AppID/other.DLL/AppID"), {}}, {QStringLiteral("ProgID/other.server/CLSID"), {}}});
 }
 
 TEST_F(DesignerTest, PropertiesStartWithTheirInitialValues)

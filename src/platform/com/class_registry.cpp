@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -175,6 +176,46 @@ bool RegistryFile::RemoveTypeLibrary(const GUID& libid)
     s.remove(QStringLiteral("TypeLib/") + GuidToString(libid).mid(1, 36));
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+bool RegistryFile::WriteValues(const std::vector<Value>& values)
+{
+    QDir().mkpath(QFileInfo(Path()).absolutePath());
+    QSettings s = OpenRegistry();
+    for (const Value& v : values)
+        s.setValue(v.name, v.data);
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+bool RegistryFile::RemoveValues(const std::vector<Value>& values)
+{
+    QSettings s = OpenRegistry();
+    // QSettings::remove takes a value's subkeys too; only the value itself goes.
+    const QStringList all = s.allKeys();
+    QHash<QString, QVariant> kept;
+    for (const Value& v : values) {
+        const QString prefix = v.name + QLatin1Char('/');
+        for (const QString& key : all)
+            if (key.startsWith(prefix))
+                kept.insert(key, s.value(key));
+    }
+    for (const Value& v : values) {
+        s.remove(v.name);
+        kept.remove(v.name);
+    }
+    for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+        s.setValue(it.key(), it.value());
+    s.sync();
+    return s.status() == QSettings::NoError;
+}
+
+QStringList RegistryFile::AllValueNames()
+{
+    QSettings s = OpenRegistry();
+    QStringList names = s.allKeys();
+    names.sort();
+    return names;
 }
 
 } // namespace KXPlatform

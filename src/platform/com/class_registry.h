@@ -6,10 +6,12 @@
 #include "kx/com/comptr.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace KXPlatform {
 
@@ -55,6 +57,17 @@ public:
     static std::optional<ClassRegistration> FindProgId(const QString& progId);
     static bool WriteTypeLibrary(const GUID& libid, const QString& version, const QString& modulePath);
     static bool RemoveTypeLibrary(const GUID& libid);
+
+    // Named values ("AppID/{...}/Default" and the like) written as given, and
+    // removed again one by one, so that other entries under the same keys stay.
+    struct Value {
+        QString name;
+        QString data;
+    };
+    static bool WriteValues(const std::vector<Value>& values);
+    static bool RemoveValues(const std::vector<Value>& values);
+    // Every value name in the file, sorted.
+    static QStringList AllValueNames();
 };
 
 } // namespace KXPlatform
