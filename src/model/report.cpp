@@ -759,16 +759,11 @@ void CDSReport::ForEachObject(ObjectVisitor visitor, void* argument)
                     visitor(cell->GetControl(k), argument);
             }
         }
-        // Each group, then the controls of its header and footer cells.
+        // Each group, then its header and its footer, each with the controls of its cells.
         for (const auto& group : grid->Groups()) {
             visitor(group.get(), argument);
-            for (CDSSection* section : {static_cast<CDSSection*>(group->GetHeader()),
-                                        static_cast<CDSSection*>(group->GetFooter())})
-                for (int i = 0; i < section->GetCellCount(); ++i) {
-                    CDSBandCell* cell = section->GetCell(i);
-                    for (int k = 0; cell && k < cell->GetControlCount(); ++k)
-                        visitor(cell->GetControl(k), argument);
-                }
+            ForEachInSection(group->GetHeader(), visitor, argument);
+            ForEachInSection(group->GetFooter(), visitor, argument);
         }
     }
     if (m_pageHeader)

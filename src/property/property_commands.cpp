@@ -77,11 +77,15 @@ QString EditTextCommand(QString* text, CPropertyBase*, const InspectedObjects&, 
     return RunTextDialog(GetPropertyDialogRunners().editPlainText, text, changed);
 }
 
-QString EditScriptCommand(QString* text, CPropertyBase*, const InspectedObjects& objects, bool* changed)
+QString EditScriptCommand(QString* text, CPropertyBase* property, const InspectedObjects& objects, bool* changed)
 {
     const auto& run = GetPropertyDialogRunners().editEventScript;
     CDSObject* first = First(objects);
-    return RunInPlace(run && first ? std::function<bool(QString*)>([&](QString* t) { return run(first, t); })
+    // The row's English name is the event whose script it holds.
+    const WCHAR* name = property ? property->GetEnglishName() : nullptr;
+    const QString eventName = name ? QString::fromUtf16(name) : QString();
+    return RunInPlace(run && first ? std::function<bool(QString*)>(
+                                         [&](QString* t) { return run(first, eventName, t); })
                                    : std::function<bool(QString*)>(),
                       text, changed);
 }

@@ -41,8 +41,9 @@ struct PropertyDialogRunners {
     // field choices from report.
     std::function<QString(const QString& text, bool* changed)> editPlainText;
     std::function<QString(CDSReport* report, const QString& text, bool* changed)> editMemoText;
-    // The event script editor for the object's script; true when OK changed it.
-    std::function<bool(CDSObject* object, QString* script)> editEventScript;
+    // The event script editor for the script of the object's event, named by
+    // the property's English name; true when OK changed it.
+    std::function<bool(CDSObject* object, const QString& eventName, QString* script)> editEventScript;
     // The format dialogs over a format text: changed when OK was pressed.
     std::function<QString(const QString& text, bool* changed)> editNumericFormat;
     std::function<QString(const QString& text, bool* changed)> editDateTimeFormat;
@@ -55,6 +56,10 @@ struct PropertyDialogRunners {
     std::function<bool(QString* path)> browsePictureFile;
     // A designer action for the designer of the object.
     std::function<void(CDSObject* object, long action)> doDesignerAction;
+    // The script browser of the report; it records and stores what it edits.
+    std::function<void(CDSReport* report)> browseReportScripts;
+    // The chart data editor of a chart design object; it records and stores what it edits.
+    std::function<void(CDSObject* chart)> editChartData;
 };
 
 PropertyDialogRunners& GetPropertyDialogRunners();

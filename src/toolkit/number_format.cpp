@@ -192,6 +192,11 @@ void CNumberFormat::ParseSection(const QString& s, CNumberFormatSection* section
 
 QString CNumberFormat::FormatSection(const CNumberFormatSection& section, double v)
 {
+    return FormatSection(section, v, CModuleState::Instance().Separators());
+}
+
+QString CNumberFormat::FormatSection(const CNumberFormatSection& section, double v, const LocaleSeparators& locale)
+{
     if (!std::isfinite(v))
         return NonFiniteText(v);
 
@@ -210,14 +215,13 @@ QString CNumberFormat::FormatSection(const CNumberFormatSection& section, double
         }
         CNumberFormatSection plain = section;
         plain.exponent = FALSE;
-        QString text = FormatSection(plain, v < 0 ? -m : m);
+        QString text = FormatSection(plain, v < 0 ? -m : m, locale);
         text += u'e';
         text += e < 0 ? u'-' : u'+';
         text += QString::number(std::abs(e));
         return text;
     }
 
-    const LocaleSeparators& locale = CModuleState::Instance().Separators();
     if (section.percent)
         v *= 100;
     if (section.maxDecimals < 11) {
@@ -299,6 +303,18 @@ QString CNumberFormat::FormatSection(const CNumberFormatSection& section, double
 
 const QString& CNumberFormat::Format(double value)
 {
+    return Format(value, CModuleState::Instance().Separators());
+}
+
+const LocaleSeparators& CLocaleSeparators()
+{
+    static const LocaleSeparators separators{QStringLiteral("."), QString(), QString(), QStringLiteral("/"),
+                                             QStringLiteral(":")};
+    return separators;
+}
+
+const QString& CNumberFormat::Format(double value, const LocaleSeparators& separators)
+{
     if (m_moneyText) {
         m_output = MoneyText(value);
     } else if (!std::isfinite(value)) {
@@ -309,7 +325,7 @@ const QString& CNumberFormat::Format(double value)
             section = &m_negative;
         else if (value == 0 && m_hasZero)
             section = &m_zero;
-        m_output = FormatSection(*section, value);
+        m_output = FormatSection(*section, value, separators);
         if (m_capitalDigits) {
             QString capital;
             for (QChar c : std::as_const(m_output)) {

@@ -8,6 +8,12 @@
 
 namespace KXReuse {
 
+struct LocaleSeparators;
+
+// The separators of the C locale: "." before the decimals and none between
+// thousands, for texts that are read back by the C library.
+const LocaleSeparators& CLocaleSeparators();
+
 // The ten pattern characters "0#.+-(),$%"; every other character is literal text.
 bool IsFormatChar(char16_t c);
 inline bool IsFormatChar(QChar c) { return IsFormatChar(c.unicode()); }
@@ -48,6 +54,8 @@ public:
     // The formatted text; values that are not finite give the C runtime's
     // "inf", "-inf" or "nan".
     const QString& Format(double value);
+    // The same with the given separators in place of the module's.
+    const QString& Format(double value, const LocaleSeparators& separators);
 
     // The pattern text of the compiled state.
     void BuildFormatText(QString* text) const;
@@ -69,6 +77,7 @@ public:
     static QString BuildSectionText(const CNumberFormatSection& section);
     // The section's text for value v (its sign included), not cut.
     static QString FormatSection(const CNumberFormatSection& section, double v);
+    static QString FormatSection(const CNumberFormatSection& section, double v, const LocaleSeparators& separators);
 
 private:
     BOOL m_moneyText = FALSE;

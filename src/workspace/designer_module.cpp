@@ -9,6 +9,7 @@
 
 #include "dialogs/dialog_actions.h"
 #include "dialogs/dialog_runners.h"
+#include "dialogs/script_chart_dialogs.h"
 #include "editing/editing_action.h"
 #include "editing/format_actions.h"
 #include "editing/layout_actions.h"
@@ -172,6 +173,7 @@ const bool g_registered = [] {
     KXEngine::RegisterViewerClasses();
     SetColumnAlignHooks(DetailGridColumnAlignHooks());
     InstallEditHooks();
+    InstallScriptAndChartDialogs();
     qAddPreRoutine(LoadModuleState);
     return true;
 }();

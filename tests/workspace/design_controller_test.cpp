@@ -829,7 +829,7 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
 }
 
 // The actions the shipped controller does itself or the module binds at load.
-const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 309},
+const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 308, 309},
                                               Range(301, 306),
                                               Range(201, 205), Range(401, 409), Range(501, 521), Range(600, 618)});
 
@@ -919,12 +919,10 @@ std::set<long> Minus(std::set<long> set, std::initializer_list<long> codes)
     return set;
 }
 
-// Enabled in editing mode over any selection: copy, select all and the inserts
-// that need no grid (page header and footer absent). 308 is enabled by the
-// rules too, once its work is bound.
-// Outside layout-only mode: copy, select all, paper settings, the parameter
-// collection and the inserts.
-const std::set<long> kAlways = {105, 107, 301, 303, 401, 402, 403, 404, 405, 409};
+// Outside layout-only mode over any selection: copy, select all, paper
+// settings, the parameter collection, the script browser and the inserts that
+// need no grid (page header and footer absent).
+const std::set<long> kAlways = {105, 107, 301, 303, 308, 401, 402, 403, 404, 405, 409};
 const std::set<long> kLayoutMulti = Union({Range(501, 511), {513, 514}, Range(516, 521)});
 const std::set<long> kFontStyle = Range(600, 603);
 const std::set<long> kTextAlign = Range(604, 612);
