@@ -16,7 +16,10 @@
 #include "model/report_header.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/template_dialog.h"
+#include "property/collection_property.h"
+#include "property/custom_property.h"
 #include "property/picture_property.h"
+#include "property/property_commands.h"
 #include "property/property_edit.h"
 #include "property/property_grid.h"
 #include "property/property_states.h"
@@ -35,6 +38,7 @@
 #include <QWheelEvent>
 
 #include <functional>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -519,5 +523,95 @@ TEST_F(ReportCatalogTest, EveryReportCommandOpensItsDialogAndIsOneUndoStep)
         QString text;
         property->GetValueText(text, true);
         EXPECT_EQ(text, KXReuse::GetResString(CPictureProperty::kIdBitmap)) << QString::fromUtf16(name).toStdString();
+    }
+}
+
+// The report's rows in the order of its table, each with its ids, category,
+// refresh kind and typed property.
+TEST_F(ReportCatalogTest, ReportRowsCarryTheirIdsCategoriesAndKinds)
+{
+    const char16_t* order[] = {
+        u"BackColor",          u"Font",           u"BackImage",          u"BackImageFile",
+        u"BackImagePreview",   u"Watermark",      u"WatermarkAlignment", u"WatermarkSizeMode",
+        u"AlignToGrid",        u"GridColsPerUnit", u"GridRowsPerUnit",   u"Unit",
+        u"ShowGrid",           u"Title",          u"ScriptType",         u"StorageFormat",
+        u"TextEncode",         u"PageDivideCount", u"PageDivideSpacing", u"PageDivideLine",
+        u"PrintAsDesignPaper", u"PrintToStretch", u"MonoPrint",          u"SharePrintSetupOptions",
+        u"ContinuePrint",      u"Page Settings",  u"ImageList",          u"BrowseScript",
+        u"Parameters",         u"ShowMoneyDigit", u"ShowMoneyWidth",     u"ShowMoneyLineColor",
+        u"ShowMoneySepLineColor", u"InitializeScript", u"ProcessBeginScript", u"ProcessEndScript",
+        u"PageStartScript",    u"PageEndScript",  u"BeforeSortScript",   u"ExportBeginScript",
+        u"ShowPreviewWndScript",
+    };
+    std::vector<QString> built;
+    for (const CPropertyEntry& entry : first.Catalog()->Entries())
+        if (entry.classKey == kReport)
+            built.push_back(QString::fromUtf16(entry.property->GetEnglishName()));
+    ASSERT_EQ(built.size(), std::size(order));
+    for (size_t i = 0; i < built.size(); ++i)
+        EXPECT_EQ(built[i], QString::fromUtf16(order[i])) << i;
+
+    enum Kind { Font, Picture, Command, Bitset, Custom, Collection };
+    const struct {
+        const char16_t* name;
+        int32_t display;
+        int32_t description;
+        uint32_t category;
+        PropertyRefreshKind refresh;
+        Kind kind;
+    } rows[] = {
+        {u"Font", 22002, 24112, kCategoryAppearance, kRefreshMetrics, Font},
+        {u"BackImage", 22037, 24122, kCategoryAppearance, kRefreshMetrics, Picture},
+        {u"BackImageFile", 22038, 24133, kCategoryAppearance, kRefreshMetrics, Command},
+        {u"Watermark", 22040, 24134, kCategoryAppearance, kRefreshLayout, Picture},
+        {u"SharePrintSetupOptions", 22035, 24121, kCategoryAction, kRefreshLayout, Bitset},
+        {u"Page Settings", 22234, 24115, kCategoryMisc, kRefreshLayout, Custom},
+        {u"ImageList", 22235, 24179, kCategoryMisc, kRefreshLayout, Custom},
+        {u"BrowseScript", 22243, 24272, kCategoryMisc, kRefreshLayout, Custom},
+        {u"Parameters", 22013, 24110, kCategoryMisc, kRefreshLayout, Collection},
+        {u"InitializeScript", 22047, 24191, kCategoryEvent, kRefreshLayout, Command},
+        {u"ProcessBeginScript", 22048, 24192, kCategoryEvent, kRefreshLayout, Command},
+        {u"ProcessEndScript", 22049, 24193, kCategoryEvent, kRefreshLayout, Command},
+        {u"PageStartScript", 22050, 24194, kCategoryEvent, kRefreshLayout, Command},
+        {u"PageEndScript", 22051, 24195, kCategoryEvent, kRefreshLayout, Command},
+        {u"BeforeSortScript", 22052, 24196, kCategoryEvent, kRefreshLayout, Command},
+        {u"ExportBeginScript", 22053, 24253, kCategoryEvent, kRefreshLayout, Command},
+        {u"ShowPreviewWndScript", 22054, 24254, kCategoryEvent, kRefreshLayout, Command},
+    };
+    for (const auto& row : rows) {
+        const std::string label = QString::fromUtf16(row.name).toStdString();
+        const CPropertyEntry* entry = first.Entry(kReport, row.name);
+        ASSERT_NE(entry, nullptr) << label;
+        CPropertyBase* property = entry->property.get();
+        EXPECT_EQ(property->GetDisplayId(), row.display) << label;
+        EXPECT_EQ(property->GetDescriptionId(), row.description) << label;
+        EXPECT_EQ(entry->category, row.category) << label;
+        EXPECT_EQ(property->GetRefreshKind(), row.refresh) << label;
+        EXPECT_EQ(entry->singleObject, 0u) << label;
+        switch (row.kind) {
+        case Font: EXPECT_NE(dynamic_cast<CFontProperty*>(property), nullptr) << label; break;
+        case Picture: EXPECT_NE(dynamic_cast<CPictureProperty*>(property), nullptr) << label; break;
+        case Command: {
+            auto* command = dynamic_cast<CCommandStringProperty*>(property);
+            ASSERT_NE(command, nullptr) << label;
+            EXPECT_EQ(command->GetCommandFn(),
+                      row.name == std::u16string_view(u"BackImageFile") ? &BrowseBackImageFileCommand : &EditScriptCommand)
+                << label;
+            break;
+        }
+        case Bitset: {
+            auto* bits = dynamic_cast<CBitsetProperty*>(property);
+            ASSERT_NE(bits, nullptr) << label;
+            EXPECT_EQ(bits->Items().size(), 5u) << label;
+            break;
+        }
+        case Custom: {
+            auto* custom = dynamic_cast<CCustomProperty*>(property);
+            ASSERT_NE(custom, nullptr) << label;
+            EXPECT_NE(custom->GetCustomFn(), nullptr) << label;
+            break;
+        }
+        case Collection: EXPECT_NE(dynamic_cast<CCollectionProperty*>(property), nullptr) << label; break;
+        }
     }
 }
