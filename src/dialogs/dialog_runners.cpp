@@ -65,6 +65,16 @@ bool BrowsePicturePath(QString* path)
     return true;
 }
 
+// The chosen path replaces the one in the row, which the dialog starts from.
+bool PromptOpenFileFromPath(const QString& filter, const QString& extension, QString* path)
+{
+    QString chosen;
+    if (!PromptOpenFileName(&chosen, filter, extension, *path))
+        return false;
+    *path = chosen;
+    return true;
+}
+
 void ReportPaperSetting(CDSObject* object)
 {
     if (IDesignHost* designer = object ? object->GetDesigner() : nullptr)
@@ -104,6 +114,7 @@ void InstallDialogRunners()
     runners.browsePictureFile = &BrowsePicturePath;
     runners.editImageList = &EditImageList;
     runners.reportPaperSetting = &ReportPaperSetting;
+    runners.promptOpenFileName = &PromptOpenFileFromPath;
 }
 
 } // namespace KXDesign
