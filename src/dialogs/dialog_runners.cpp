@@ -115,6 +115,12 @@ void InstallDialogRunners()
     runners.editImageList = &EditImageList;
     runners.reportPaperSetting = &ReportPaperSetting;
     runners.promptOpenFileName = &PromptOpenFileFromPath;
+    // The database rows' "..." runs the designer's action with its own
+    // enable test and undo record.
+    runners.doDesignerAction = [](CDSObject* object, long action) {
+        if (IDesignHost* designer = object ? object->GetController() : nullptr)
+            designer->RunAction(action);
+    };
 }
 
 } // namespace KXDesign
