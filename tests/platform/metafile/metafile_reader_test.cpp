@@ -207,6 +207,25 @@ QByteArray FontRecordParams(quint8 charset, const QByteArray& face)
     return f.bytes;
 }
 
+// Red text at (100, 100) in a font of the given character set.
+QByteArray TextWmf(quint8 charset, const QByteArray& text)
+{
+    return Wmf([&](Words& w) {
+        w.RecordBytes(0x02FB, FontRecordParams(charset, "SimSun")); // CreateFontIndirect
+        w.Record(0x012D, {0});                                       // SelectObject font
+        w.Record(0x0209, {0x00FF, 0x0000});                          // SetTextColor red
+        w.Record(0x0102, {1});                                       // SetBkMode transparent
+        Words t;                                                     // TextOut at (100, 100)
+        t.U16(quint16(text.size()));
+        t.bytes.append(text);
+        if (t.bytes.size() % 2)
+            t.bytes.append(char(0));
+        t.U16(100);
+        t.U16(100);
+        w.RecordBytes(0x0521, t.bytes);
+    });
+}
+
 TEST(MetafileReader, WindowsMetafileTextIsConvertedFromItsCharacterSet)
 {
     struct Case {
@@ -222,20 +241,7 @@ TEST(MetafileReader, WindowsMetafileTextIsConvertedFromItsCharacterSet)
         {"markup", 0, QByteArray("a<b&c"), QStringLiteral("a&lt;b&amp;c")},
     };
     for (const Case& c : cases) {
-        const QByteArray wmf = Wmf([&](Words& w) {
-            w.RecordBytes(0x02FB, FontRecordParams(c.charset, "SimSun")); // CreateFontIndirect
-            w.Record(0x012D, {0});                                         // SelectObject font
-            w.Record(0x0209, {0x00FF, 0x0000});                            // SetTextColor red
-            w.Record(0x0102, {1});                                         // SetBkMode transparent
-            Words t;                                                       // TextOut at (100, 100)
-            t.U16(quint16(c.text.size()));
-            t.bytes.append(c.text);
-            if (t.bytes.size() % 2)
-                t.bytes.append(char(0));
-            t.U16(100);
-            t.U16(100);
-            w.RecordBytes(0x0521, t.bytes);
-        });
+        const QByteArray wmf = TextWmf(c.charset, c.text);
         auto picture = LoadPictureFromBytes(wmf);
         ASSERT_TRUE(picture) << c.name;
         EXPECT_TRUE(picture->SvgData().contains(c.expected.toUtf8())) << c.name;
@@ -271,7 +277,9 @@ QByteArray QuarteredDib()
     return d.bytes;
 }
 
-TEST(MetafileReader, WindowsMetafileBitmapsFillTheirDestinationRectangles)
+// The quartered bitmap stretched unevenly to (100, 100, 400 x 300) and
+// mirrored left to right into (600, 100, 300 x 300).
+QByteArray BitmapWmf()
 {
     const QByteArray dib = QuarteredDib();
     auto stretchDib = [&](Words& w, qint16 x, qint16 y, qint16 width, qint16 height) {
@@ -282,10 +290,15 @@ TEST(MetafileReader, WindowsMetafileBitmapsFillTheirDestinationRectangles)
         p.bytes.append(dib);
         w.RecordBytes(0x0F43, p.bytes); // StretchDIB
     };
-    const QByteArray wmf = Wmf([&](Words& w) {
-        stretchDib(w, 100, 100, 400, 300); // stretched unevenly
-        stretchDib(w, 900, 100, -300, 300); // mirrored left to right
+    return Wmf([&](Words& w) {
+        stretchDib(w, 100, 100, 400, 300);
+        stretchDib(w, 900, 100, -300, 300);
     });
+}
+
+TEST(MetafileReader, WindowsMetafileBitmapsFillTheirDestinationRectangles)
+{
+    const QByteArray wmf = BitmapWmf();
     auto picture = LoadPictureFromBytes(wmf);
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->SvgData().contains("<image"));
@@ -305,9 +318,10 @@ TEST(MetafileReader, WindowsMetafileBitmapsFillTheirDestinationRectangles)
         EXPECT_TRUE(IsColor(image, e.at.x(), e.at.y(), e.color)) << e.at.x() << "," << e.at.y();
 }
 
-TEST(MetafileReader, WindowsMetafilePolylinesAreNeverFilled)
+// A blue open U drawn as a polyline with a red brush selected, and a rectangle.
+QByteArray PolylineWmf()
 {
-    const QByteArray wmf = Wmf([](Words& w) {
+    return Wmf([](Words& w) {
         w.Record(0x02FC, {0, 0x00FF, 0x0000, 0});         // CreateBrushIndirect: solid red
         w.Record(0x012D, {0});
         w.Record(0x02FA, {0, 20, 0, 0x0000, 0x00FF});     // CreatePenIndirect: solid, 20 wide, blue
@@ -315,6 +329,11 @@ TEST(MetafileReader, WindowsMetafilePolylinesAreNeverFilled)
         w.Record(0x0325, {4, 100, 100, 100, 400, 500, 400, 500, 100}); // Polyline: an open U
         w.Record(0x041B, {400, 900, 100, 600});           // Rectangle: filled by the brush
     });
+}
+
+TEST(MetafileReader, WindowsMetafilePolylinesAreNeverFilled)
+{
+    const QByteArray wmf = PolylineWmf();
     auto picture = LoadPictureFromBytes(wmf);
     ASSERT_TRUE(picture);
     const QImage image = Draw(*picture, QSize(200, 100));
@@ -326,9 +345,11 @@ TEST(MetafileReader, WindowsMetafilePolylinesAreNeverFilled)
     EXPECT_TRUE(IsColor(image, 150, 50, red));
 }
 
-TEST(MetafileReader, EnhancedMetafileWithoutExtentsDrawsInItsFrame)
+// An anisotropic EMF without window or viewport extents: a red rectangle, an
+// open and a closed figure, both only stroked in blue.
+QByteArray NoExtentsEmf()
 {
-    const QByteArray emf = HandEmf([](EmfWriter& e) {
+    return HandEmf([](EmfWriter& e) {
         e.Record(17, {8});                 // SetMapMode MM_ANISOTROPIC, and no extents
         e.Record(39, {1, 0, 0x0000FF, 0}); // CreateBrushIndirect: solid red
         e.Record(37, {1});
@@ -351,6 +372,11 @@ TEST(MetafileReader, EnhancedMetafileWithoutExtentsDrawsInItsFrame)
         e.Record(60, {});
         e.Record(64, {0, 0, 79, 39});
     });
+}
+
+TEST(MetafileReader, EnhancedMetafileWithoutExtentsDrawsInItsFrame)
+{
+    const QByteArray emf = NoExtentsEmf();
     auto picture = LoadPictureFromBytes(emf);
     ASSERT_TRUE(picture);
     EXPECT_FALSE(picture->SvgData().contains("nan"));
@@ -512,3 +538,4 @@ TEST(MetafileReader, BadMetafilesGiveNoPicture)
 }
 
 } // namespace
+
