@@ -2,6 +2,7 @@
 // every row set through the inspector's property object survives a save and
 // a load into a new designer; the limits, the state rules, and the FreeCell
 // and row BackColor setters with undo and redo.
+#include "editing/structure_actions.h"
 #include "editing/undo_manager.h"
 #include "model/column.h"
 #include "model/column_content.h"
@@ -34,6 +35,7 @@
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
+#include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
 
 #include <gtest/gtest.h>
@@ -452,5 +454,50 @@ TEST_F(GridCatalogTest, CellTextRowsAreGreyForFreeCellsAndDataFieldNamesAField)
                 entry->UpdateState({object});
                 EXPECT_EQ(entry->property->GetState(), free ? kPropertyDisabled : kPropertyEditable);
             }
+    }
+}
+
+// The whole-grid record brings back the grid it captured whatever the grid
+// holds: grouping title cells without children (added as the title layout
+// dialog adds them) and recordset fields whose column name follows their name.
+TEST_F(GridCatalogTest, FreeCellUndoAndRedoGiveTheSameCaptureWhateverTheGridHolds)
+{
+    const struct {
+        const char* name;
+        int emptyGroupCells;
+        int fields;
+    } cases[] = {
+        {"plain grid", 0, 0},          {"one empty grouping cell", 1, 0}, {"two empty grouping cells", 2, 0},
+        {"one field", 0, 1},           {"two fields", 0, 2},              {"grouping cell and field", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridDesign design;
+        ComPtr<KXEngine::IEngineReport> blank;
+        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        design.Open(blank.Get());
+        ASSERT_EQ(design.designer->DoAction(kxdaInsertDetailGrid), S_OK);
+        CDSDetailGrid* grid = design.Grid();
+        ASSERT_NE(grid, nullptr);
+        while (grid->GetColumnCount() < 2)
+            ASSERT_EQ(design.designer->DoAction(kxdaInsertColumn), S_OK);
+        for (int i = 0; i < c.emptyGroupCells; ++i)
+            ASSERT_NE(KXUndoRedo::InsertColumnTitleCellWithUndo(grid), nullptr);
+        for (int i = 0; i < c.fields; ++i)
+            ASSERT_EQ(design.designer->DoAction(kxdaInsertField), S_OK);
+        ASSERT_EQ(int(grid->GetRecordset()->Fields().size()), c.fields);
+        design.Undo()->Clear();
+        CPropertyEntry* entry = design.Entry(TypeCode::ColumnCellBase, u"FreeCell");
+        const std::string before = design.Snapshot().toStdString();
+        ASSERT_TRUE(Commit(entry->property.get(), design.Object(Target::ContentCell), 1).isEmpty());
+        ASSERT_EQ(design.Undo()->GetCount(), 1);
+        const std::string after = design.Snapshot().toStdString();
+        ASSERT_NE(before, after);
+        for (int round = 0; round < 2; ++round) {
+            design.Undo()->Undo();
+            EXPECT_EQ(design.Snapshot().toStdString(), before) << round;
+            design.Undo()->Redo();
+            EXPECT_EQ(design.Snapshot().toStdString(), after) << round;
+        }
     }
 }
