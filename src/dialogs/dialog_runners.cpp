@@ -12,6 +12,7 @@
 #include "dialogs/rich_text_load_dlg.h"
 #include "dialogs/text_load_dlg.h"
 #include "editing/structure_actions.h"
+#include "model/design_host.h"
 #include "model/memo_box.h"
 #include "model/picture_box.h"
 #include "model/rich_text_box.h"
@@ -83,6 +84,11 @@ void InstallDialogRunners()
     runners.buildExpression = &BuildExpression;
     runners.pictureLoad = &EditPicture;
     runners.richTextLoad = &EditRichText;
+    // Through the controller's dispatch, which tests the action first.
+    runners.doDesignerAction = [](CDSObject* object, long action) {
+        if (IDesignHost* designer = object ? object->GetDesigner() : nullptr)
+            designer->RunAction(action);
+    };
 }
 
 } // namespace KXDesign
