@@ -27,6 +27,7 @@ constexpr int kMaxWordLength = 32;
 
 constexpr int kMaxCells = 64;
 constexpr int kListLevels = 9;
+constexpr int kMaxListNumber = 32767; // as far as word processors count
 
 enum class Destination {
     Text,
@@ -708,17 +709,17 @@ void RtfParser::ControlWord()
         ch.kind = CharKind::Double;
     } else if (word == "af" || word == "afs" || word == "ab" || word == "ai") {
         // After \loch (or none) these belong to right-to-left text, which is not shaped apart here.
-        AssociatedProps* a = ch.kind == CharKind::High ? &ch.high : (ch.kind == CharKind::Double ? &ch.wide : nullptr);
-        if (!a) {
-        } else if (word == "af") {
-            a->font = n;
-        } else if (word == "afs") {
-            if (hasParam && n > 0)
+        if (AssociatedProps* a = ch.kind == CharKind::High ? &ch.high
+                                 : ch.kind == CharKind::Double ? &ch.wide
+                                                               : nullptr) {
+            if (word == "af")
+                a->font = n;
+            else if (word == "afs" && hasParam && n > 0)
                 a->halfPoints = std::min(n, 3276);
-        } else if (word == "ab") {
-            a->bold = on ? 1 : 0;
-        } else {
-            a->italic = on ? 1 : 0;
+            else if (word == "ab")
+                a->bold = on ? 1 : 0;
+            else if (word == "ai")
+                a->italic = on ? 1 : 0;
         }
     } else if (word == "fs") {
         if (hasParam && n > 0)
@@ -965,14 +966,13 @@ bool RtfParser::ListWord(const QByteArray& word, int n, bool hasParam)
         s.destination = Destination::LevelText;
     } else if (word == "levelnumbers") {
         s.destination = Destination::LevelNumbers;
-    } else if (!level) {
-    } else if (word == "levelnfc" || word == "levelnfcn") {
+    } else if (level && (word == "levelnfc" || word == "levelnfcn")) {
         level->format = n;
-    } else if (word == "levelstartat") {
-        level->start = hasParam ? n : 1;
-    } else if (word == "levelfollow") {
+    } else if (level && word == "levelstartat") {
+        level->start = hasParam ? std::clamp(n, 0, kMaxListNumber) : 1;
+    } else if (level && word == "levelfollow") {
         level->follow = n;
-    } else if (word == "f") {
+    } else if (level && word == "f") {
         level->font = n;
         s.chars.font = n; // the code page of the level's text
     }
@@ -1099,7 +1099,7 @@ QString RtfParser::NumberText(int list, int level)
         return QString();
     const ListLevel* own = &definition->levels[size_t(level)];
     ListCounter& counter = m_counters[list];
-    counter.value[level] = counter.started[level] ? counter.value[level] + 1 : own->start;
+    counter.value[level] = counter.started[level] ? std::min(counter.value[level] + 1, kMaxListNumber) : own->start;
     counter.started[level] = true;
     for (int k = level + 1; k < kListLevels; ++k)
         counter.started[k] = false;
