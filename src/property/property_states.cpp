@@ -1,12 +1,16 @@
 #include "property/property_states.h"
 
 #include "model/band_cell.h"
+#include "model/chart.h"
 #include "model/column_title_cell.h"
 #include "model/control.h"
 #include "model/cross_tab.h"
+#include "model/design_host.h"
 #include "model/field.h"
 #include "model/group.h"
 #include "model/summary_box.h"
+
+#include "kx/designer_enums.h"
 
 #include <algorithm>
 
@@ -36,6 +40,12 @@ bool EveryOf(const InspectedObjects& objects, Test test)
         const auto* typed = dynamic_cast<const T*>(object);
         return !typed || test(*typed);
     });
+}
+
+bool IsXYChartType(int32_t type)
+{
+    return type == KXReuse::kXYScatterChart || type == KXReuse::kXYLineChart || type == KXReuse::kXYCurveLineChart
+           || type == KXReuse::kBubble;
 }
 
 PropertyState DisabledWhen(bool condition) { return condition ? kPropertyDisabled : kPropertyEditable; }
@@ -87,6 +97,18 @@ PropertyState StateRankFunction(const InspectedObjects& objects)
     }));
 }
 
+PropertyState StateXYChart(const InspectedObjects& objects)
+{
+    return DisabledWhen(
+        !EveryOf<CDSChart>(objects, [](const CDSChart& chart) { return IsXYChartType(chart.ChartType()); }));
+}
+
+PropertyState StateCategoryChart(const InspectedObjects& objects)
+{
+    return DisabledWhen(
+        !EveryOf<CDSChart>(objects, [](const CDSChart& chart) { return !IsXYChartType(chart.ChartType()); }));
+}
+
 PropertyState StatePeriodTypeSet(const InspectedObjects& objects)
 {
     const auto* crossTab = objects.empty() ? nullptr : dynamic_cast<const CDSCrossTab*>(objects.front());
@@ -113,6 +135,12 @@ PropertyState StateNotFreeCell(const InspectedObjects& objects)
 PropertyState StateNoPageGroup(const InspectedObjects& objects)
 {
     return DisabledWhen(AnyOf<CDSGroup>(objects, [](const CDSGroup& group) { return group.GetPageGroup(); }));
+}
+
+PropertyState StateDatabaseSettings(const InspectedObjects& objects)
+{
+    const IDesignHost* host = objects.empty() || !objects.front() ? nullptr : objects.front()->GetController();
+    return DisabledWhen(!host || !host->IsActionEnabled(kxdaSetupDBQuery));
 }
 
 PropertyState StateFieldFormat(const InspectedObjects& objects)
