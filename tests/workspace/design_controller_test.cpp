@@ -22,6 +22,7 @@
 #include "property/property_inspector.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_window_base.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/kx_designer.h"
@@ -37,7 +38,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -1214,12 +1214,7 @@ TEST_F(ShippedControllerTest, ActionsEndTheInspectorsEditFirstExceptForEditComma
         const int row = grid.FindRow(QStringLiteral("Tag"));
         ASSERT_GE(row, 0);
         // The control's rows fill more than the window: bring Tag into view.
-        for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
-            const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
-            QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&grid, &wheel);
-        }
+        KXTest::WheelRowIntoView(grid, row);
         QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           grid.mapTo(&host, grid.ValueCellRect(row).center()));
         auto* edit = qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow());
