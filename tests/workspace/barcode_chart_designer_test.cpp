@@ -9,6 +9,7 @@
 #include "model/section.h"
 #include "model/selection_set.h"
 #include "tests/support/designer_window.h"
+#include "tests/workspace/designer_fixture.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/barcode_base_impl.h"
 #include "workspace/explorer_wnd.h"
@@ -167,7 +168,7 @@ std::string RunsInRow(const QImage& image, int y, int x0, int x1, int narrow)
     return text;
 }
 
-class BarcodeChartDesignerTest : public ::testing::Test {
+class BarcodeChartDesignerTest : public KXTest::TestFolder, public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
@@ -177,17 +178,9 @@ protected:
         engine = BuildReportFile(path);
         Open(engine.Get());
     }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
-    }
     void Open(KXEngine::IEngineReport* report)
     {
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), report, host, QSize(1400, 800));
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(report, QSize(1400, 800)));
         header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         cell = header->GetCell(0);
@@ -200,7 +193,6 @@ protected:
         ASSERT_NE(chart, nullptr);
     }
 
-    QWindow* Top() const { return host.windowHandle(); }
     QPoint InTop(QPoint at) const { return header->mapTo(&host, at); }
     void Press(QPoint at) { QTest::mousePress(Top(), Qt::LeftButton, Qt::NoModifier, InTop(at)); }
     void MoveTo(QPoint at) { QTest::mouseMove(Top(), InTop(at)); }
@@ -248,13 +240,7 @@ protected:
         return text;
     }
 
-    QTemporaryDir folder;
     QString path;
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* header = nullptr;
     CDSBandCell* cell = nullptr;
     CDSBarcode* code39 = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/win/common_dialogs.h"
 #include "platform/win/template_dialog.h"
 #include "tests/support/designer_window.h"
+#include "tests/workspace/designer_fixture.h"
 #include "tests/support/test_environment.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
@@ -64,17 +65,14 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return report;
 }
 
-class PictureDialogsDesignerTest : public ::testing::Test {
+class PictureDialogsDesignerTest : public KXTest::TestFolder, public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(folder.isValid());
         engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(engine.Get()));
         header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         CDSBandCell* cell = header->GetCell(0);
@@ -84,11 +82,6 @@ protected:
         ASSERT_NE(pictureBox, nullptr);
         ASSERT_NE(richTextBox, nullptr);
         undo = impl->GetController()->GetUndoManager();
-    }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
     }
 
     QPoint Centre(const CDSControl* control) const
@@ -103,7 +96,7 @@ protected:
     }
     QString Write(const char* name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
+        const QString path = folder.filePath(QString::fromUtf8(name));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -113,17 +106,11 @@ protected:
     {
         QImage image(16, 8, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        const QString path = dir.filePath(QString::fromUtf8(name));
+        const QString path = folder.filePath(QString::fromUtf8(name));
         EXPECT_TRUE(image.save(path, "BMP"));
         return path;
     }
 
-    QTemporaryDir dir;
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* header = nullptr;
     CDSPictureBox* pictureBox = nullptr;
     CDSRichTextBox* richTextBox = nullptr;

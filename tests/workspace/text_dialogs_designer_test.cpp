@@ -11,6 +11,7 @@
 #include "model/static_box.h"
 #include "platform/win/template_dialog.h"
 #include "tests/support/designer_window.h"
+#include "tests/workspace/designer_fixture.h"
 #include "tests/support/test_environment.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/design_controller.h"
@@ -66,16 +67,13 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return report;
 }
 
-class TextDialogsDesignerTest : public ::testing::Test {
+class TextDialogsDesignerTest : public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(engine.Get()));
         header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         CDSBandCell* cell = header->GetCell(0);
@@ -86,11 +84,6 @@ protected:
         ASSERT_NE(memo, nullptr);
         undo = impl->GetController()->GetUndoManager();
         designer->put_Dirty(VARIANT_FALSE);
-    }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
     }
 
     QPoint InTop(const CDSControl* control) const
@@ -122,11 +115,6 @@ protected:
         }
     }
 
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* header = nullptr;
     CDSStaticBox* label = nullptr;
     CDSMemoBox* memo = nullptr;
