@@ -9,8 +9,9 @@
 #include "model/section.h"
 #include "model/selection_set.h"
 #include "tests/support/designer_window.h"
-#include "tests/workspace/designer_fixture.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "toolkit/barcode_base_impl.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/kx_designer.h"
@@ -37,21 +38,6 @@
 using namespace KXDesign;
 
 namespace {
-
-ComPtr<KXEngine::IEngineObject> AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name,
-                                           double left, double top, double width, double height)
-{
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    EXPECT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", top);
-    control->PutDouble(u"Width", width);
-    control->PutDouble(u"Height", height);
-    return control;
-}
 
 ComPtr<KXEngine::IEngineObject> AddItem(KXEngine::IEngineObject* owner, const char16_t* collection)
 {
@@ -107,14 +93,14 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutText(u"Name", u"ReportHeader1");
     header->PutDouble(u"Height", 7);
-    ComPtr<KXEngine::IEngineObject> code39 = AddControl(header.Get(), 12, u"Code39Box", 0.5, 0.5, 8, 1.5);
+    ComPtr<KXEngine::IEngineObject> code39 = KXTest::AddEngineControl(header.Get(), 12, u"Code39Box", 0.5, 0.5, 8, 1.5);
     code39->PutText(u"Text", u"KX-12");
     code39->PutBool(u"CheckSum", VARIANT_TRUE);
-    ComPtr<KXEngine::IEngineObject> ean = AddControl(header.Get(), 12, u"EanBox", 0.5, 2.5, 8, 1.5);
+    ComPtr<KXEngine::IEngineObject> ean = KXTest::AddEngineControl(header.Get(), 12, u"EanBox", 0.5, 2.5, 8, 1.5);
     ean->PutLong(u"BarcodeType", KXReuse::kCodeEAN13);
     ean->PutText(u"Text", u"690123456789");
     ean->PutBool(u"CheckSum", VARIANT_TRUE);
-    AddControl(header.Get(), 11, u"SalesChart", 9, 0.3, 8, 5.4);
+    KXTest::AddEngineControl(header.Get(), 11, u"SalesChart", 9, 0.3, 8, 5.4);
     EXPECT_TRUE(SaveEngine(writer.Get(), path));
     return LoadEngine(path);
 }

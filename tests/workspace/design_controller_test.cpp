@@ -22,6 +22,7 @@
 #include "property/property_inspector.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_window_base.h"
 #include "toolkit/resource_strings.h"
@@ -816,16 +817,7 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     AddControl(first.Get(), 8, u"MemoBox3", 6, 2.5);
     AddControl(first.Get(), 7, u"PictureBox1", 9, 0.5);
     AddControl(first.Get(), 10, u"Line1", 9, 2.5);
-    CComBSTR file(path);
-    VARIANT_BOOL saved = VARIANT_FALSE;
-    EXPECT_EQ(writer->SaveToFile(file, &saved), S_OK);
-    EXPECT_EQ(saved, VARIANT_TRUE);
-    ComPtr<KXEngine::IEngineReport> reader;
-    EXPECT_EQ(KXEngine::CreateEngineReport(reader.GetAddressOf()), S_OK);
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    EXPECT_EQ(reader->LoadFromFile(file, &loaded), S_OK);
-    EXPECT_EQ(loaded, VARIANT_TRUE);
-    return reader;
+    return KXTest::SaveAndReload(writer.Get(), path);
 }
 
 // The actions the shipped controller does itself or the module binds at load.

@@ -12,8 +12,9 @@
 #include "platform/win/common_dialogs.h"
 #include "platform/win/template_dialog.h"
 #include "tests/support/designer_window.h"
-#include "tests/workspace/designer_fixture.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
@@ -46,22 +47,13 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutText(u"Name", u"ReportHeader1");
     header->PutDouble(u"Height", 4);
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(header->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
     const struct {
         LONG type;
         const char16_t* name;
         double left;
     } boxes[] = {{7, u"PictureBox1", 1}, {6, u"RichTextBox1", 8}};
-    for (const auto& b : boxes) {
-        ComPtr<KXEngine::IEngineObject> control;
-        EXPECT_EQ(controls->AddControl(b.type, control.GetAddressOf()), S_OK);
-        control->PutText(u"Name", b.name);
-        control->PutDouble(u"Left", b.left);
-        control->PutDouble(u"Top", 0.5);
-        control->PutDouble(u"Width", 5);
-        control->PutDouble(u"Height", 1.5);
-    }
+    for (const auto& b : boxes)
+        KXTest::AddEngineControl(header.Get(), b.type, b.name, b.left, 0.5, 5, 1.5);
     return report;
 }
 

@@ -11,8 +11,9 @@
 #include "model/static_box.h"
 #include "platform/win/template_dialog.h"
 #include "tests/support/designer_window.h"
-#include "tests/workspace/designer_fixture.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
@@ -36,21 +37,6 @@ using namespace KXPlatform;
 
 namespace {
 
-ComPtr<KXEngine::IEngineObject> AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name,
-                                           double left)
-{
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    EXPECT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", 0.5);
-    control->PutDouble(u"Width", 5);
-    control->PutDouble(u"Height", 1.5);
-    return control;
-}
-
 // A report header with a static box and a memo box.
 ComPtr<KXEngine::IEngineReport> BuildReport()
 {
@@ -62,8 +48,8 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutText(u"Name", u"ReportHeader1");
     header->PutDouble(u"Height", 4);
-    AddControl(header.Get(), 1, u"StaticBox1", 1)->PutText(u"Text", u"Sales");
-    AddControl(header.Get(), 8, u"MemoBox1", 8)->PutText(u"Text", u"Total [#Amount#] yuan");
+    KXTest::AddEngineControl(header.Get(), 1, u"StaticBox1", 1, 0.5, 5, 1.5)->PutText(u"Text", u"Sales");
+    KXTest::AddEngineControl(header.Get(), 8, u"MemoBox1", 8, 0.5, 5, 1.5)->PutText(u"Text", u"Total [#Amount#] yuan");
     return report;
 }
 
