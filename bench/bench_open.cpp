@@ -3,7 +3,11 @@
 // - BM_OpenMemory: the resident memory the open adds per control (engine
 //   objects, design objects and band cells together, after the first paint),
 //   measured in a fresh process of this program so that nothing freed
-//   earlier is reused; `bytes_per_control` against the 1,000-byte aim.
+//   earlier is reused; `bytes_per_control` against the 1,000-byte aim
+//   (`ratio`). The heap in use tells where it goes: `engine_heap` after the
+//   file is read, `designer_heap` for the design model, its band cells and
+//   the designer's lists of objects (explorer tree, object list) after the
+//   first paint.
 // - BM_OpenTime: the file to the first paint, against a bare
 //   QXmlStreamReader pass over the same file's elements and texts in the same
 //   iteration; `ratio` = open time / bare pass time.
@@ -23,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -195,6 +200,8 @@ struct ActiveDesigner {
     }
 };
 
+long HeapInUse() { return long(mallinfo2().uordblks); }
+
 long ResidentBytes()
 {
     std::ifstream statm("/proc/self/statm");
@@ -206,19 +213,23 @@ long ResidentBytes()
 
 // In the fresh process: an activated designer with a small report opened and
 // painted first, so that fonts, caches and the window count in neither side;
-// then the large report opened and painted. Prints the bytes it added.
+// then the large report opened and painted. Prints the resident bytes it
+// added, the engine's heap and the designer's heap.
 int MeasureOpenMemory(const QString& path, const QString& warmUpPath)
 {
     ActiveDesigner active;
     active.Open(LoadReportFile(warmUpPath).Get());
     active.Repaint();
     const long before = ResidentBytes();
+    const long heap0 = HeapInUse();
     ComPtr<IEngineReport> report = LoadReportFile(path);
+    const long heap1 = HeapInUse();
     active.Open(report.Get());
     active.Repaint();
     QApplication::processEvents();
+    const long heap2 = HeapInUse();
     const long after = ResidentBytes();
-    std::printf("%ld\n", after - before);
+    std::printf("%ld %ld %ld\n", after - before, heap1 - heap0, heap2 - heap1);
     return 0;
 }
 
@@ -227,21 +238,28 @@ void BM_OpenMemory(benchmark::State& state)
     const int count = int(state.range(0));
     const QString path = ReportFile(count);
     const QString warmUp = ReportFile(100);
-    double bytes = 0;
+    double bytes = 0, engine = 0, designer = 0;
     for (auto _ : state) {
         QProcess child;
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(kMemoryChildOption) + path + u',' + warmUp});
         if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
             Fail("the measuring process failed");
-        bool ok = false;
-        bytes = child.readAllStandardOutput().trimmed().toDouble(&ok);
-        if (!ok)
-            Fail("the measuring process printed no size");
+        const QList<QByteArray> sizes = child.readAllStandardOutput().trimmed().split(' ');
+        bool ok[3] = {};
+        if (sizes.size() == 3) {
+            bytes = sizes[0].toDouble(&ok[0]);
+            engine = sizes[1].toDouble(&ok[1]);
+            designer = sizes[2].toDouble(&ok[2]);
+        }
+        if (!ok[0] || !ok[1] || !ok[2])
+            Fail("the measuring process printed no sizes");
         state.SetIterationTime(1.0);
     }
     state.counters["controls"] = count;
     state.counters["bytes_per_control"] = bytes / count;
+    state.counters["engine_heap"] = engine / count;
+    state.counters["designer_heap"] = designer / count;
     state.counters["ratio"] = bytes / count / kAimBytesPerControl;
 }
 BENCHMARK(BM_OpenMemory)->Arg(kControls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

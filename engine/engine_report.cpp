@@ -310,7 +310,7 @@ HRESULT EngineObject::RequestRecords()
     recordset->GetBool(kSkipQueryProperty, &skipQuery);
     // A query that is skipped gives no records either.
     const bool queries = !query.ToQString().trimmed().isEmpty() && skipQuery != VARIANT_TRUE;
-    if (!recordset->m_records.empty() || queries)
+    if (recordset->HasRecords() || queries)
         return S_FALSE;
     // Keeps this report alive while a sink reacts.
     ComPtr<EngineObject> self(this);

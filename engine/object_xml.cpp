@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -468,9 +469,10 @@ void WriteObject(QXmlStreamWriter& writer, const EngineObject& object)
 {
     const SchemaClass& schema = object.Schema();
     writer.writeStartElement(QString::fromUtf16(schema.className));
-    for (size_t i = 0; i < schema.properties.size(); ++i) {
-        const CComVariant& value = object.Value(int(i));
-        if (value == object.DefaultValue(int(i)))
+    for (const EngineObject::StoredValue& stored : object.StoredValues()) {
+        const size_t i = size_t(stored.index);
+        const CComVariant& value = stored.value;
+        if (value == object.DefaultValue(stored.index))
             continue;
         if (const EngineObject* report = object.ReferencedReport(int(i))) {
             writer.writeStartElement(QString::fromUtf16(schema.properties[i].name));
@@ -490,8 +492,8 @@ void WriteObject(QXmlStreamWriter& writer, const EngineObject& object)
         writer.writeEndElement();
     }
     for (size_t i = 0; i < schema.children.size(); ++i) {
-        const EngineObject* child = object.Child(int(i));
-        if (child->IsDefault())
+        const EngineObject* child = object.MadeChild(int(i));
+        if (!child || child->IsDefault())
             continue;
         writer.writeStartElement(QString::fromUtf16(kChildElement));
         writer.writeAttribute(QStringLiteral("name"), QString::fromUtf16(schema.children[i].name));
@@ -530,6 +532,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
     if (!node.text.isEmpty())
         return fail(QStringLiteral("unexpected text in <%1>").arg(node.name));
     ComPtr<EngineObject> object = EngineObject::Create(schema);
+    object->ReserveValues(std::count_if(node.children.begin(), node.children.end(), [](const XmlNode& element) {
+        return element.name != QStringView(kChildElement) && element.name != QStringView(kCollectionElement);
+    }));
     std::vector<bool> seenProperty(schema->properties.size());
     std::vector<bool> seenChild(schema->children.size());
     std::vector<bool> seenCollection(schema->collections.size());
