@@ -269,7 +269,7 @@ void BM_OpenTime(benchmark::State& state)
     const int count = int(state.range(0));
     const QString path = ReportFile(count);
     using Clock = std::chrono::steady_clock;
-    double bare = 0, open = 0;
+    double bare = 0, file = 0, model = 0, paint = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto active = std::make_unique<ActiveDesigner>();
@@ -278,11 +278,16 @@ void BM_OpenTime(benchmark::State& state)
         benchmark::DoNotOptimize(BareXmlPass(path));
         const auto t1 = Clock::now();
         ComPtr<IEngineReport> report = LoadReportFile(path);
-        active->Open(report.Get());
-        active->Repaint();
         const auto t2 = Clock::now();
-        bare += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        open += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        active->Open(report.Get());
+        const auto t3 = Clock::now();
+        active->Repaint();
+        const auto t4 = Clock::now();
+        const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+        bare += ms(t0, t1);
+        file += ms(t1, t2);
+        model += ms(t2, t3);
+        paint += ms(t3, t4);
         state.PauseTiming();
         active.reset();
         report.Reset();
@@ -291,8 +296,10 @@ void BM_OpenTime(benchmark::State& state)
     const double n = double(state.iterations());
     state.counters["controls"] = count;
     state.counters["bare_ms"] = bare / n;
-    state.counters["open_ms"] = open / n;
-    state.counters["ratio"] = open / bare;
+    state.counters["file_ms"] = file / n;
+    state.counters["model_ms"] = model / n;
+    state.counters["paint_ms"] = paint / n;
+    state.counters["ratio"] = (file + model + paint) / bare;
 }
 BENCHMARK(BM_OpenTime)->Arg(kControls)->Iterations(3)->Unit(benchmark::kMillisecond);
 
