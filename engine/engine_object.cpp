@@ -66,7 +66,17 @@ bool IsScalarVariantType(VARTYPE vt)
     }
 }
 
-bool SameName(const char16_t* a, const QString& b) { return a && QStringView(a) == b; }
+// Compares without measuring a first: names are looked up on every access.
+bool SameName(const char16_t* a, QStringView b)
+{
+    if (!a)
+        return false;
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i].unicode() || a[i] == 0)
+            return false;
+    return a[n] == 0;
+}
 
 // Same type and the same bits: a value that reads back exactly as the default
 // needs no room of its own. (Equal but not identical values, such as -0 and 0,
@@ -116,7 +126,7 @@ EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_defa
         for (size_t i = 0; i < schema->collections.size(); ++i)
             m_collections[i] = ComPtr<EngineCollection>(new EngineCollection(this, schema->collections[i]));
     }
-    if (SameName(kReportClassName, QString::fromUtf16(schema->className))) {
+    if (SameName(kReportClassName, QStringView(schema->className))) {
         m_report = std::make_unique<ReportState>();
         m_report->events = ComPtr<KXPlatform::CConnectionPoint>(
             new KXPlatform::CConnectionPoint(static_cast<IConnectionPointContainer*>(this), DIID__IKorvexReportEvents));
@@ -196,7 +206,7 @@ EngineObject* EngineObject::RootReport()
     return top->IsReport() ? top : nullptr;
 }
 
-int EngineObject::PropertyIndex(const QString& name) const
+int EngineObject::PropertyIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->properties.size(); ++i)
         if (SameName(m_schema->properties[i].name, name))
@@ -204,7 +214,7 @@ int EngineObject::PropertyIndex(const QString& name) const
     return -1;
 }
 
-int EngineObject::ChildIndex(const QString& name) const
+int EngineObject::ChildIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->children.size(); ++i)
         if (SameName(m_schema->children[i].name, name) && FindSchemaClass(m_schema->children[i].className))
@@ -251,7 +261,7 @@ RecordData& EngineObject::Records()
     return *m_records;
 }
 
-int EngineObject::CollectionIndex(const QString& name) const
+int EngineObject::CollectionIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->collections.size(); ++i)
         if (SameName(m_schema->collections[i].name, name))
@@ -435,7 +445,7 @@ HRESULT EngineObject::GetProperty(LPCOLESTR name, VARIANT* value)
     if (!name || !value)
         return E_POINTER;
     VariantInit(value);
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     return VariantCopy(value, &Value(index));
@@ -445,14 +455,14 @@ HRESULT EngineObject::PutProperty(LPCOLESTR name, const VARIANT* value)
 {
     if (!name || !value)
         return E_POINTER;
-    return SetValue(PropertyIndex(QString::fromUtf16(name)), *value);
+    return SetValue(PropertyIndex(QStringView(name)), *value);
 }
 
 HRESULT EngineObject::HasProperty(LPCOLESTR name)
 {
     if (!name)
         return E_POINTER;
-    return PropertyIndex(QString::fromUtf16(name)) >= 0 ? S_OK : S_FALSE;
+    return PropertyIndex(QStringView(name)) >= 0 ? S_OK : S_FALSE;
 }
 
 HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
@@ -460,7 +470,7 @@ HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
     if (!name || !out)
         return E_POINTER;
     VariantInit(out);
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     return FAILED(VariantChangeType(out, &Value(index), 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
@@ -470,7 +480,7 @@ HRESULT EngineObject::PutConverted(LPCOLESTR name, const VARIANT& value)
 {
     if (!name)
         return E_POINTER;
-    return SetValue(PropertyIndex(QString::fromUtf16(name)), value);
+    return SetValue(PropertyIndex(QStringView(name)), value);
 }
 
 HRESULT EngineObject::GetLong(LPCOLESTR name, LONG* value)
@@ -534,7 +544,7 @@ HRESULT EngineObject::GetColor(LPCOLESTR name, OLE_COLOR* value)
     if (!name || !value)
         return E_POINTER;
     *value = 0;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     const CComVariant& stored = Value(index);
@@ -550,7 +560,7 @@ HRESULT EngineObject::PutColor(LPCOLESTR name, OLE_COLOR value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     const VARTYPE type = m_schema->properties[size_t(index)].type;
@@ -566,7 +576,7 @@ HRESULT EngineObject::GetPicture(LPCOLESTR name, IPicture** value)
     if (!name || !value)
         return E_POINTER;
     *value = nullptr;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     IUnknown* unknown = Value(index).punkVal;
@@ -579,7 +589,7 @@ HRESULT EngineObject::PutPicture(LPCOLESTR name, IPicture* value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     return SetValue(index, CComVariant(static_cast<IUnknown*>(value)));
@@ -590,8 +600,8 @@ HRESULT EngineObject::get_Font(IFont** font)
     if (!font)
         return E_POINTER;
     *font = nullptr;
-    const int nameIndex = PropertyIndex(QStringLiteral("Name"));
-    const int sizeIndex = PropertyIndex(QStringLiteral("Size"));
+    const int nameIndex = PropertyIndex(u"Name");
+    const int sizeIndex = PropertyIndex(u"Size");
     if (nameIndex < 0 || sizeIndex < 0)
         return E_NOTIMPL;
     const QString name = Value(nameIndex).ToString();
@@ -599,7 +609,7 @@ HRESULT EngineObject::get_Font(IFont** font)
     if (name.isEmpty())
         return S_FALSE;
     auto read = [&](const char16_t* prop, VARTYPE type, CComVariant* out) {
-        const int i = PropertyIndex(QString::fromUtf16(prop));
+        const int i = PropertyIndex(QStringView(prop));
         return i >= 0 && SUCCEEDED(VariantChangeType(out, &Value(i), 0, type));
     };
     CComVariant size, bold, italic, underline, strike, weight, charset;
@@ -625,8 +635,8 @@ HRESULT EngineObject::get_Font(IFont** font)
 
 HRESULT EngineObject::put_Font(IFont* font)
 {
-    const int nameIndex = PropertyIndex(QStringLiteral("Name"));
-    const int sizeIndex = PropertyIndex(QStringLiteral("Size"));
+    const int nameIndex = PropertyIndex(u"Name");
+    const int sizeIndex = PropertyIndex(u"Size");
     if (nameIndex < 0 || sizeIndex < 0)
         return E_NOTIMPL;
     if (!font) {
@@ -654,7 +664,7 @@ HRESULT EngineObject::put_Font(IFont* font)
         {u"Weight", CComVariant(weight)},         {u"Charset", CComVariant(charset)},
     };
     for (const auto& [prop, value] : values) {
-        const int index = PropertyIndex(QString::fromUtf16(prop));
+        const int index = PropertyIndex(QStringView(prop));
         if (index < 0)
             continue;
         const HRESULT hr = SetValue(index, value);
@@ -671,7 +681,7 @@ HRESULT EngineObject::GetFont(LPCOLESTR childName, IFont** font)
     if (!childName || !font)
         return E_POINTER;
     *font = nullptr;
-    const int index = ChildIndex(QString::fromUtf16(childName));
+    const int index = ChildIndex(QStringView(childName));
     if (index < 0)
         return E_INVALIDARG;
     EngineObject* child = MadeChild(index);
@@ -684,7 +694,7 @@ HRESULT EngineObject::PutFont(LPCOLESTR childName, IFont* font)
 {
     if (!childName)
         return E_POINTER;
-    const int index = ChildIndex(QString::fromUtf16(childName));
+    const int index = ChildIndex(QStringView(childName));
     if (index < 0)
         return E_INVALIDARG;
     return Child(index)->put_Font(font);
@@ -695,7 +705,7 @@ HRESULT EngineObject::GetChild(LPCOLESTR name, IEngineObject** child)
     if (!name || !child)
         return E_POINTER;
     *child = nullptr;
-    const int index = ChildIndex(QString::fromUtf16(name));
+    const int index = ChildIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     *child = static_cast<IEngineObject*>(static_cast<IEngineReport*>(Child(index)));
@@ -707,7 +717,7 @@ HRESULT EngineObject::PutChild(LPCOLESTR name, IEngineObject* source)
 {
     if (!name || !source)
         return E_POINTER;
-    const int index = ChildIndex(QString::fromUtf16(name));
+    const int index = ChildIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     EngineObject* from = FromInterface(source);
@@ -726,7 +736,7 @@ HRESULT EngineObject::GetCollection(LPCOLESTR name, IEngineCollection** collecti
     if (!name || !collection)
         return E_POINTER;
     *collection = nullptr;
-    const int index = CollectionIndex(QString::fromUtf16(name));
+    const int index = CollectionIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     *collection = m_collections[size_t(index)].Get();
@@ -827,8 +837,8 @@ QString EngineCollection::Name() const { return QString::fromUtf16(m_row->name);
 bool EngineCollection::Accepts(const SchemaClass& schema) const
 {
     if (IsMixed())
-        return !SameName(kReportClassName, QString::fromUtf16(schema.className));
-    return SameName(m_row->itemClassName, QString::fromUtf16(schema.className));
+        return !SameName(kReportClassName, QStringView(schema.className));
+    return SameName(m_row->itemClassName, QStringView(schema.className));
 }
 
 void EngineCollection::Append(ComPtr<EngineObject> item)

@@ -114,7 +114,7 @@ public:
         CComVariant value;
     };
 
-    int PropertyIndex(const QString& name) const;
+    int PropertyIndex(QStringView name) const;
     const CComVariant& Value(int index) const;
     const CComVariant& DefaultValue(int index) const { return (*m_defaults)[size_t(index)]; }
     // The values kept apart from the defaults, in schema order; every other
@@ -125,14 +125,16 @@ public:
     // Room for count values apart from the defaults, so that a reader that
     // knows how many it sets adds no spare room.
     void ReserveValues(size_t count) { m_values.reserve(std::min(count, m_schema->properties.size())); }
-    int ChildIndex(const QString& name) const;
+    // Gives back the spare room of a reader that did not know.
+    void CompactValues() { m_values.shrink_to_fit(); }
+    int ChildIndex(QStringView name) const;
     // The child object, made on first use.
     EngineObject* Child(int index) const;
     // The child object if it was made; a child not made yet is a default one.
     EngineObject* MadeChild(int index) const { return m_children[size_t(index)].Get(); }
     // Puts a new child object (of the row's class) in place of the current one.
     void ReplaceChild(int index, ComPtr<EngineObject> child);
-    int CollectionIndex(const QString& name) const;
+    int CollectionIndex(QStringView name) const;
     EngineCollection* Collection(int index) const { return m_collections[size_t(index)].Get(); }
     bool HasRecords() const { return m_records && !m_records->rows.empty(); }
 
