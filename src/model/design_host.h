@@ -88,7 +88,8 @@ public:
     virtual CDSObject* GetLastChangedObject() const = 0;
     // Between these (nested), repeats of the codes that name no object
     // (selection, property values, property list, layout metrics) are held
-    // and heard once: before any other code is notified, and at the end.
+    // and heard once, with the selection: before any other code is notified,
+    // and at the end.
     virtual void BeginChangeBatch() = 0;
     virtual void EndChangeBatch() = 0;
     // Forgets an object that goes (last changed object, pressed band cell).

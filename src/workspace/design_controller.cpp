@@ -698,8 +698,10 @@ void CDesignController::FlushHeldChanges()
 {
     const DesignChangeSet held = m_heldChanges;
     m_heldChanges = 0;
+    // Objects may have left the design while the codes were held: the
+    // selection goes first, so that no observer reads an object it held before.
     if (held != 0)
-        DeliverToObservers(held);
+        DeliverToObservers(held | ChangeBit(kChangeSelection));
 }
 
 void CDesignController::NotifyObservers(DesignChangeSet codes)

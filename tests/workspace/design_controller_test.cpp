@@ -461,9 +461,10 @@ TEST_F(DesignControllerTest, ChangeBatchHoldsRepeatsUntilAnObjectCodeOrItsEnd)
     EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "a2", "a5", "a3"}));
     EXPECT_EQ(controller->GetLastChangedObject(), report);
     calls.clear();
+    // Held codes come with the selection, read afresh before anything else.
     controller->NotifyChange(kChangePropertyValues, nullptr);
     controller->NotifyChanges(kChangeLayoutRebuilt, kChangeSelection);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "a0", "a6"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "a0", "a6"}));
     calls.clear();
     controller->NotifyChange(kChangeSelection, nullptr);
     // Only the outermost end sends.

@@ -157,12 +157,12 @@ TEST_F(LargeMoveUndoTest, UndoAndRedoOfAKeyedMoveBringBackEachState)
     const std::vector<CDSObject*> selected = Selected();
     ASSERT_EQ(selected.size(), size_t(kControls));
     const QByteArray before = DesignText();
-    const QString leftBefore = Shown("Left");
+    const QString leftBefore = Shown("Location");
     ASSERT_FALSE(leftBefore.isEmpty());
 
     Key(Qt::Key_Right);
     const QByteArray after = DesignText();
-    const QString leftAfter = Shown("Left");
+    const QString leftAfter = Shown("Location");
     ASSERT_NE(after, before);
     ASSERT_NE(leftAfter, leftBefore);
     ASSERT_EQ(Undo()->GetCount(), 1);
@@ -176,12 +176,12 @@ TEST_F(LargeMoveUndoTest, UndoAndRedoOfAKeyedMoveBringBackEachState)
     for (int round = 0; round < 2; ++round) {
         Key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(DesignText(), before) << round;
-        EXPECT_EQ(Shown("Left"), leftBefore) << round;
+        EXPECT_EQ(Shown("Location"), leftBefore) << round;
         EXPECT_EQ(Selected(), selected) << round;
         EXPECT_FALSE(Undo()->CanUndo());
         Key(Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(DesignText(), after) << round;
-        EXPECT_EQ(Shown("Left"), leftAfter) << round;
+        EXPECT_EQ(Shown("Location"), leftAfter) << round;
         EXPECT_EQ(Selected(), selected) << round;
         EXPECT_FALSE(Undo()->CanRedo());
         // The records hold the texts from before the move again, as when made.
