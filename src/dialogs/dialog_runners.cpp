@@ -115,10 +115,10 @@ void InstallDialogRunners()
     runners.editImageList = &EditImageList;
     runners.reportPaperSetting = &ReportPaperSetting;
     runners.promptOpenFileName = &PromptOpenFileFromPath;
-    // The database rows' "..." runs the designer's action with its own
-    // enable test and undo record.
+    // Property rows that run a designer action (the database query, the
+    // title layout) go through its dispatch, which tests the action first.
     runners.doDesignerAction = [](CDSObject* object, long action) {
-        if (IDesignHost* designer = object ? object->GetController() : nullptr)
+        if (IDesignHost* designer = object ? object->GetDesigner() : nullptr)
             designer->RunAction(action);
     };
 }
