@@ -817,15 +817,7 @@ ComPtr<KXEngine::IEngineObject> AddSection(KXEngine::IEngineCollection* sections
 
 void AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name, double left, double top)
 {
-    ComPtr<KXEngine::IEngineCollection> controls;
-    ASSERT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    ASSERT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", top);
-    control->PutDouble(u"Width", 2);
-    control->PutDouble(u"Height", 0.8);
+    KXTest::AddEngineControl(section, type, name, left, top, 2, 0.8);
 }
 
 // A report font; two report headers, the first with three static boxes, three memo boxes, a
