@@ -1,9 +1,10 @@
-# The two commands of the README: `make demo` and `make check`.
+# The commands of the README: `make demo`, `make check`, `make bench` and `make package`.
 JOBS ?= $(shell nproc)
 CHECK_DIR := build/check
 RELEASE_DIR := build/release
+PACKAGE_DIR := build/package
 
-.PHONY: deps check bench demo clean
+.PHONY: deps check bench demo package clean
 
 deps:
 	@scripts/install-deps.sh
@@ -22,6 +23,12 @@ demo: deps
 	cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(RELEASE_DIR) -j $(JOBS) --target kxhost samples
 	$(RELEASE_DIR)/host/kxhost $(RELEASE_DIR)/samples/sample.kxf
+
+# The Debian package, from a release build of what it installs.
+package: deps
+	cmake -S . -B $(PACKAGE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_TESTS=OFF -DKX_BENCH=OFF
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) --target package
+	@ls $(PACKAGE_DIR)/*.deb
 
 clean:
 	rm -rf build

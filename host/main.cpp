@@ -16,13 +16,18 @@
 
 namespace {
 
-// The sample report: beside the executable's build tree, else where the build wrote it.
+// The sample report: where the build tree writes it beside the host's folder,
+// else where an installation puts it, relative to the installed host.
 QString DefaultReport()
 {
-    const QString besideBuild = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../samples/sample.kxf"));
-    if (QFileInfo::exists(besideBuild))
-        return QFileInfo(besideBuild).canonicalFilePath();
-    return QStringLiteral(KX_SAMPLE_REPORT);
+    const QDir here(QCoreApplication::applicationDirPath());
+    for (const QString& relative : {QStringLiteral("../samples/sample.kxf"),
+                                    QStringLiteral(KX_INSTALLED_SAMPLES "/sample.kxf")}) {
+        const QString candidate = here.filePath(relative);
+        if (QFileInfo::exists(candidate))
+            return QFileInfo(candidate).canonicalFilePath();
+    }
+    return here.filePath(QStringLiteral(KX_INSTALLED_SAMPLES "/sample.kxf"));
 }
 
 int CheckImage(const QString& fileName)

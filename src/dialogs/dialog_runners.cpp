@@ -3,8 +3,10 @@
 #include "dialogs/boolean_format_dlg.h"
 #include "dialogs/coll_prop_inspector_dlg.h"
 #include "dialogs/date_time_format_dlg.h"
+#include "dialogs/dialog_actions.h"
 #include "dialogs/expression_build_dlg.h"
 #include "dialogs/file_dialogs.h"
+#include "dialogs/image_list_load_dlg.h"
 #include "dialogs/memo_load_dlg.h"
 #include "dialogs/numeric_format_dlg.h"
 #include "dialogs/obj_multi_sel_dlg.h"
@@ -12,6 +14,7 @@
 #include "dialogs/rich_text_load_dlg.h"
 #include "dialogs/text_load_dlg.h"
 #include "editing/structure_actions.h"
+#include "model/design_host.h"
 #include "model/memo_box.h"
 #include "model/picture_box.h"
 #include "model/rich_text_box.h"
@@ -53,6 +56,21 @@ bool EditPictureBoxPicture(CDSPictureBox*, QWidget* parent, ComPtr<IPicture>* pi
 
 bool EditRichTextBoxRTF(CDSRichTextBox*, QWidget* parent, QString* rtf) { return EditRichText(parent, rtf); }
 
+bool BrowsePicturePath(QString* path)
+{
+    const QString chosen = BrowsePictureFile();
+    if (chosen.isEmpty())
+        return false;
+    *path = chosen;
+    return true;
+}
+
+void ReportPaperSetting(CDSObject* object)
+{
+    if (IDesignHost* designer = object ? object->GetDesigner() : nullptr)
+        DoReportPaperSetting(*designer);
+}
+
 } // namespace
 
 void InstallDialogRunners()
@@ -83,6 +101,9 @@ void InstallDialogRunners()
     runners.buildExpression = &BuildExpression;
     runners.pictureLoad = &EditPicture;
     runners.richTextLoad = &EditRichText;
+    runners.browsePictureFile = &BrowsePicturePath;
+    runners.editImageList = &EditImageList;
+    runners.reportPaperSetting = &ReportPaperSetting;
 }
 
 } // namespace KXDesign

@@ -18,6 +18,7 @@
 #include "platform/com/ole_font.h"
 #include "property/base_properties.h"
 #include "property/bitset_property.h"
+#include "property/chart_catalog.h"
 #include "property/boolean_property.h"
 #include "property/color_property.h"
 #include "property/enum_property.h"
@@ -765,6 +766,7 @@ void AddControlCatalogs(CPropertyCatalog& catalog)
     AddSystemVarBoxProperties(catalog);
     AddShapeBoxProperties(catalog);
     AddLineProperties(catalog);
+    AddChartProperties(catalog);
     AddBarcodeProperties(catalog);
     AddPictureBoxProperties(catalog);
     AddRichTextBoxProperties(catalog);

@@ -1,8 +1,8 @@
 #pragma once
 // The catalog rows of the report controls: the rows every control has, those
 // of every text box, and those of the static, memo, field, summary and system
-// variable boxes, the shape box, the line, the barcode, the picture box, the rich text
-// box and the sub-report.
+// variable boxes, the shape box, the line, the chart (chart_catalog.h), the
+// barcode, the picture box, the rich text box and the sub-report.
 #include "property/property_catalog.h"
 
 namespace KXDesign::KXProperty {

@@ -3,8 +3,9 @@
 // editors open, reached through runners that the dialogs module installs
 // (picture and RTF load dialogs, the multi-object selection dialog, the
 // collection editor, the text, script and format editors, the file
-// browsers, the expression builder). A runner that is not installed answers
-// as a cancel, and the editor shows no "..." button for it.
+// browsers, the expression builder, the image list and paper settings
+// dialogs). A runner that is not installed answers as a cancel, and the
+// editor shows no "..." button for it.
 #include "model/object.h"
 
 #include "kx/com/comptr.h"
@@ -60,6 +61,12 @@ struct PropertyDialogRunners {
     std::function<void(CDSReport* report)> browseReportScripts;
     // The chart data editor of a chart design object; it records and stores what it edits.
     std::function<void(CDSObject* chart)> editChartData;
+    // The image list dialog over the report's image list; it records and
+    // stores what it edits. True when the list was changed.
+    std::function<bool(CDSReport* report)> editImageList;
+    // The paper settings of the designer that holds the object; the dialog
+    // records and stores what it edits.
+    std::function<void(CDSObject* object)> reportPaperSetting;
 };
 
 PropertyDialogRunners& GetPropertyDialogRunners();

@@ -1,6 +1,7 @@
 #include "property/property_states.h"
 
 #include "model/band_cell.h"
+#include "model/chart.h"
 #include "model/column_title_cell.h"
 #include "model/control.h"
 #include "model/cross_tab.h"
@@ -36,6 +37,12 @@ bool EveryOf(const InspectedObjects& objects, Test test)
         const auto* typed = dynamic_cast<const T*>(object);
         return !typed || test(*typed);
     });
+}
+
+bool IsXYChartType(int32_t type)
+{
+    return type == KXReuse::kXYScatterChart || type == KXReuse::kXYLineChart || type == KXReuse::kXYCurveLineChart
+           || type == KXReuse::kBubble;
 }
 
 PropertyState DisabledWhen(bool condition) { return condition ? kPropertyDisabled : kPropertyEditable; }
@@ -85,6 +92,18 @@ PropertyState StateRankFunction(const InspectedObjects& objects)
     return DisabledWhen(!EveryOf<CDSSummaryBox>(objects, [](const CDSSummaryBox& box) {
         return box.SummaryFun() == kSummaryMinN || box.SummaryFun() == kSummaryMaxN;
     }));
+}
+
+PropertyState StateXYChart(const InspectedObjects& objects)
+{
+    return DisabledWhen(
+        !EveryOf<CDSChart>(objects, [](const CDSChart& chart) { return IsXYChartType(chart.ChartType()); }));
+}
+
+PropertyState StateCategoryChart(const InspectedObjects& objects)
+{
+    return DisabledWhen(
+        !EveryOf<CDSChart>(objects, [](const CDSChart& chart) { return !IsXYChartType(chart.ChartType()); }));
 }
 
 PropertyState StatePeriodTypeSet(const InspectedObjects& objects)

@@ -13,6 +13,10 @@ PropertyState StateInReportOrGroupSection(const InspectedObjects& objects);
 PropertyState StateBoxAppearance(const InspectedObjects& objects);
 PropertyState StateNotSubReport(const InspectedObjects& objects);
 PropertyState StateRankFunction(const InspectedObjects& objects);
+// Every inspected chart draws an XY kind (scatter, XY line, XY curve, bubble)
+// or every one a category kind; a mixed selection fails both.
+PropertyState StateXYChart(const InspectedObjects& objects);
+PropertyState StateCategoryChart(const InspectedObjects& objects);
 PropertyState StatePeriodTypeSet(const InspectedObjects& objects);
 PropertyState StateGroupTitleCell(const InspectedObjects& objects);
 PropertyState StateNotFreeCell(const InspectedObjects& objects);

@@ -3,16 +3,23 @@
 #include "editing/section_height_memento.h"
 #include "editing/undo_manager.h"
 #include "model/band_cell.h"
+#include "model/image_list.h"
 #include "model/report.h"
 #include "model/report_band_section.h"
 #include "model/report_footer.h"
 #include "model/report_section.h"
 #include "model/section.h"
 #include "property/base_properties.h"
+#include "property/bitset_property.h"
 #include "property/catalog_rows.h"
+#include "property/collection_members.h"
+#include "property/custom_property.h"
+#include "property/picture_property.h"
 #include "property/property_commands.h"
+#include "property/property_dialog_runners.h"
 #include "property/property_states.h"
 #include "property/string_property.h"
+#include "property/script_chart_commands.h"
 #include "property/vocabularies.h"
 
 #include "kx/designer_enums.h"
@@ -79,6 +86,102 @@ bool BandCellFontIsDefault(CDSObject* object)
 {
     auto* cell = dynamic_cast<CDSBandCell*>(object);
     return cell && KXPlatform::GetFontValues(cell->GetFont()) == KXPlatform::GetFontValues(cell->GetDefaultFont());
+}
+
+// The report's own font; without one the row is default.
+bool ReportFontIsDefault(CDSObject* object)
+{
+    auto* report = dynamic_cast<CDSReport*>(object);
+    return report && report->GetFont() == nullptr;
+}
+
+// Pictures change only through their load dialog; the setter compares the
+// interfaces.
+template <IPicture* (CDSReport::*Get)() const, void (CDSReport::*Set)(IPicture*)>
+void GetReportPicture(CDSObject* object, ComPtr<IPicture>* value)
+{
+    if (auto* report = dynamic_cast<CDSReport*>(object))
+        *value = (report->*Get)();
+}
+
+template <IPicture* (CDSReport::*Get)() const, void (CDSReport::*Set)(IPicture*)>
+void SetReportPicture(CPropertyBase* property, CDSObject* object, const ComPtr<IPicture>* value)
+{
+    auto* report = dynamic_cast<CDSReport*>(object);
+    if (!report || (report->*Get)() == value->Get())
+        return;
+    report->RecordPropertyChange(property->GetRefreshKind());
+    (report->*Set)(value->Get());
+}
+
+template <IPicture* (CDSReport::*Get)() const, void (CDSReport::*Set)(IPicture*)>
+void PictureRow(CPropertyCatalog& catalog, const RowHeader& header)
+{
+    AddRow<CPictureProperty>(catalog, header).SetAccessors(&SetReportPicture<Get, Set>, &GetReportPicture<Get, Set>);
+}
+
+// The report's event scripts, one row per event.
+template <CDSReport::Script Which>
+void GetReportScript(CDSObject* object, CComBSTR* value)
+{
+    if (auto* report = dynamic_cast<CDSReport*>(object))
+        *value = report->GetScript(Which);
+}
+
+template <CDSReport::Script Which>
+void SetReportScript(CPropertyBase* property, CDSObject* object, const CComBSTR* value)
+{
+    auto* report = dynamic_cast<CDSReport*>(object);
+    const QString text = value->ToQString();
+    if (!report || report->GetScript(Which) == text)
+        return;
+    report->RecordPropertyChange(property->GetRefreshKind());
+    report->SetScript(Which, text);
+}
+
+template <CDSReport::Script Which>
+void ScriptRow(CPropertyCatalog& catalog, const WCHAR* english, int32_t displayId, int32_t descriptionId)
+{
+    auto& script =
+        AddRow<CCommandStringProperty>(catalog, {TypeCode::Report, english, displayId, descriptionId, kCategoryEvent, kRefreshLayout});
+    script.SetAccessors(&SetReportScript<Which>, &GetReportScript<Which>);
+    script.SetCommandFn(&EditScriptCommand);
+}
+
+// The custom rows' actions on the first inspected object.
+void ReportPaperSettingAction(CDSObject* object)
+{
+    const auto& run = GetPropertyDialogRunners().reportPaperSetting;
+    if (run && object)
+        run(object);
+}
+
+void EditReportImageListAction(CDSObject* object)
+{
+    const auto& run = GetPropertyDialogRunners().editImageList;
+    if (run && object && object->GetReport())
+        run(object->GetReport());
+}
+
+bool ImageListIsDefault(CDSObject* object)
+{
+    auto* report = dynamic_cast<CDSReport*>(object);
+    auto* list = report ? dynamic_cast<CDSImageList*>(report->ImageList()) : nullptr;
+    return list && list->Count() == 0;
+}
+
+bool ParametersIsDefault(CDSObject* object)
+{
+    auto* report = dynamic_cast<CDSReport*>(object);
+    return report && report->Parameters().empty();
+}
+
+void CustomRow(CPropertyCatalog& catalog, const RowHeader& header, PropertyCustomFn action,
+               PropertyIsDefaultFn isDefault = nullptr)
+{
+    auto& custom = AddRow<CCustomProperty>(catalog, header);
+    custom.SetCustomFn(action);
+    custom.SetIsDefaultFn(isDefault);
 }
 
 void AddHeaderFooterRows(CPropertyCatalog& catalog, ClassTypeCode key, bool printAtBottom)
@@ -154,13 +257,22 @@ void AddReportProperties(CPropertyCatalog& catalog)
     constexpr uint32_t kDesign = kCategoryDesign;
     constexpr uint32_t kAction = kCategoryAction;
     constexpr uint32_t kLook = kCategoryAppearance;
+    constexpr uint32_t kMisc = kCategoryMisc;
     // System colour 5 (Window).
     constexpr OLE_COLOR kWindow = 0x80000005;
     ColorRow<R, &R::BackColor, &R::SetBackColor>(catalog, {key, u"BackColor", 22000, 24000, kLook, kRefreshLayout},
                                                  &FieldIsDefault<R, &R::BackColor, kWindow>);
+    auto& font = AddRow<CFontProperty>(catalog, {key, u"Font", 22002, 24112, kLook, kRefreshMetrics});
+    font.SetAccessors(&SetObjectFontValue, &GetObjectFontValue);
+    font.SetIsDefaultFn(&ReportFontIsDefault);
+    PictureRow<&R::BackImage, &R::SetBackImage>(catalog, {key, u"BackImage", 22037, 24122, kLook, kRefreshMetrics});
+    auto& file = AddRow<CCommandStringProperty>(catalog, {key, u"BackImageFile", 22038, 24133, kLook, kRefreshMetrics});
+    file.SetAccessors(&WriteText<R, &R::BackImageFile, &R::SetBackImageFile>, &ReadText<R, &R::BackImageFile>);
+    file.SetCommandFn(&BrowseBackImageFileCommand);
     FlagRow<R, &R::BackImagePreview, &R::SetBackImagePreview>(
         catalog, {key, u"BackImagePreview", 22039, 24208, kLook, kRefreshLayout},
         &FieldIsDefault<R, &R::BackImagePreview, false>);
+    PictureRow<&R::Watermark, &R::SetWatermark>(catalog, {key, u"Watermark", 22040, 24134, kLook, kRefreshLayout});
     EnumRow<R, &R::WatermarkAlignment, &R::SetWatermarkAlignment>(
         catalog, {key, u"WatermarkAlignment", 22041, 24135, kLook, kRefreshLayout}, &FillPictureAlignmentEnum,
         &FieldIsDefault<R, &R::WatermarkAlignment, 3>);
@@ -206,9 +318,22 @@ void AddReportProperties(CPropertyCatalog& catalog)
         &FieldIsDefault<R, &R::PrintToStretch, false>);
     FlagRow<R, &R::MonoPrint, &R::SetMonoPrint>(catalog, {key, u"MonoPrint", 22034, 24255, kAction, kRefreshLayout},
                                                 &FieldIsDefault<R, &R::MonoPrint, false>);
+    auto& share = AddRow<CBitsetProperty>(catalog, {key, u"SharePrintSetupOptions", 22035, 24121, kAction, kRefreshLayout});
+    share.InitBitsetProperty(u"SharePrintSetupOptions", 22035,
+                             &ReadField<int32_t, R, &R::SharePrintSetupOptions>,
+                             &WriteField<int32_t, R, &R::SharePrintSetupOptions, &R::SetSharePrintSetupOptions>,
+                             &FillSharePrintSetupOptionsEnum);
+    share.SetIsDefaultFn(&FieldIsDefault<R, &R::SharePrintSetupOptions, 0>);
     FlagRow<R, &R::ContinuePrint, &R::SetContinuePrint>(
         catalog, {key, u"ContinuePrint", 22036, 24137, kAction, kRefreshLayout},
         &FieldIsDefault<R, &R::ContinuePrint, false>);
+    CustomRow(catalog, {key, u"Page Settings", 22234, 24115, kMisc, kRefreshLayout}, &ReportPaperSettingAction);
+    CustomRow(catalog, {key, u"ImageList", 22235, 24179, kMisc, kRefreshLayout}, &EditReportImageListAction,
+              &ImageListIsDefault);
+    CustomRow(catalog, {key, u"BrowseScript", 22243, 24272, kMisc, kRefreshLayout}, &BrowseReportScriptsAction);
+    auto& parameters = AddRow<CCollectionProperty>(catalog, {key, u"Parameters", 22013, 24110, kMisc, kRefreshLayout});
+    InitParametersCollection(parameters);
+    parameters.SetIsDefaultFn(&ParametersIsDefault);
     ShortRow<R, &R::ShowMoneyDigit, &R::SetShowMoneyDigit>(
         catalog, {key, u"ShowMoneyDigit", 22043, 24169, kLook, kRefreshLayout},
         &FieldIsDefault<R, &R::ShowMoneyDigit, int16_t(12)>);
@@ -221,6 +346,14 @@ void AddReportProperties(CPropertyCatalog& catalog)
     ColorRow<R, &R::ShowMoneySepLineColor, &R::SetShowMoneySepLineColor>(
         catalog, {key, u"ShowMoneySepLineColor", 22046, 24172, kLook, kRefreshLayout},
         &FieldIsDefault<R, &R::ShowMoneySepLineColor, OLE_COLOR(0x800080)>);
+    ScriptRow<R::InitializeScript>(catalog, u"InitializeScript", 22047, 24191);
+    ScriptRow<R::ProcessBeginScript>(catalog, u"ProcessBeginScript", 22048, 24192);
+    ScriptRow<R::ProcessEndScript>(catalog, u"ProcessEndScript", 22049, 24193);
+    ScriptRow<R::PageStartScript>(catalog, u"PageStartScript", 22050, 24194);
+    ScriptRow<R::PageEndScript>(catalog, u"PageEndScript", 22051, 24195);
+    ScriptRow<R::BeforeSortScript>(catalog, u"BeforeSortScript", 22052, 24196);
+    ScriptRow<R::ExportBeginScript>(catalog, u"ExportBeginScript", 22053, 24253);
+    ScriptRow<R::ShowPreviewWndScript>(catalog, u"ShowPreviewWndScript", 22054, 24254);
 }
 
 void AddReportSectionProperties(CPropertyCatalog& catalog)

@@ -26,6 +26,8 @@
 #include "toolkit/module_state.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QString>
 
@@ -77,13 +79,15 @@ HRESULT GetDesignerPropsClassObject(REFIID riid, void** out)
     return factory->QueryInterface(riid, out);
 }
 
-// The path of the library this code is in.
+// The path of the library this code is in, absolute and without "..": the
+// dynamic linker names it as it found it ("<prefix>/bin/../lib/..." through a
+// host's run path). The versioned name stays, so that it outlives updates.
 QString ModulePath()
 {
     Dl_info info{};
     if (dladdr(reinterpret_cast<void*>(&GetDesignerClassObject), &info) == 0 || !info.dli_fname)
         return {};
-    return QString::fromLocal8Bit(info.dli_fname);
+    return QDir::cleanPath(QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath());
 }
 
 KXPlatform::ClassRegistration DesignerRegistration()

@@ -17,6 +17,11 @@ ClassRegistry& ClassRegistry::Instance()
     return registry;
 }
 
+ClassRegistry::ClassRegistry() = default;
+
+// Deleting a QLibrary leaves its library loaded.
+ClassRegistry::~ClassRegistry() = default;
+
 void ClassRegistry::RegisterClassObject(const ClassRegistration& entry, GetClassObjectFunction getClassObject)
 {
     m_entries[entry.clsid] = Entry{entry, std::move(getClassObject)};
@@ -38,13 +43,11 @@ HRESULT ClassRegistry::GetClassObject(REFCLSID clsid, REFIID riid, void** out)
     const auto reg = RegistryFile::FindClass(clsid);
     if (!reg || reg->modulePath.isEmpty())
         return REGDB_E_CLASSNOTREG;
-    // The module stays loaded for the life of the process, as an in-process server does.
-    auto* library = new QLibrary(reg->modulePath);
+    auto library = std::make_unique<QLibrary>(reg->modulePath);
     auto fn = reinterpret_cast<DllGetClassObjectFn>(library->resolve("DllGetClassObject"));
-    if (!fn) {
-        delete library;
+    if (!fn)
         return CLASS_E_CLASSNOTAVAILABLE;
-    }
+    m_modules.push_back(std::move(library));
     return fn(clsid, riid, out);
 }
 
@@ -84,6 +87,11 @@ QSettings OpenRegistry()
     return QSettings(RegistryFile::Path(), QSettings::IniFormat);
 }
 
+QString SystemRegistryFile(const QString& configFolder)
+{
+    return configFolder + QStringLiteral("/kxdesigner/registry.ini");
+}
+
 QString ClassKey(REFCLSID clsid) { return QStringLiteral("CLSID/") + GuidToString(clsid).mid(1, 36); }
 
 QString ProgIdKey(const QString& progId) { return QStringLiteral("ProgID/") + progId.toLower(); }
@@ -106,8 +114,21 @@ QString RegistryFile::Path()
     const QByteArray env = qgetenv("KX_REGISTRY_FILE");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/kxdesigner/registry.ini");
+    return SystemRegistryFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+}
+
+QStringList RegistryFile::SearchPaths()
+{
+    const QString own = Path();
+    QStringList paths{own};
+    if (!qgetenv("KX_REGISTRY_FILE").isEmpty())
+        return paths;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation)) {
+        const QString file = SystemRegistryFile(folder);
+        if (!paths.contains(file))
+            paths.append(file);
+    }
+    return paths;
 }
 
 bool RegistryFile::WriteClass(const ClassRegistration& entry)
@@ -143,20 +164,24 @@ bool RegistryFile::RemoveClass(REFCLSID clsid)
 
 std::optional<ClassRegistration> RegistryFile::FindClass(REFCLSID clsid)
 {
-    QSettings s = OpenRegistry();
     const QString key = ClassKey(clsid);
-    if (!s.contains(key + QStringLiteral("/InprocServer32")))
-        return std::nullopt;
-    return ReadClass(s, key, clsid);
+    for (const QString& path : SearchPaths()) {
+        QSettings s(path, QSettings::IniFormat);
+        if (s.contains(key + QStringLiteral("/InprocServer32")))
+            return ReadClass(s, key, clsid);
+    }
+    return std::nullopt;
 }
 
 std::optional<ClassRegistration> RegistryFile::FindProgId(const QString& progId)
 {
-    QSettings s = OpenRegistry();
-    GUID clsid;
-    if (!GuidFromString(s.value(ProgIdKey(progId) + QStringLiteral("/CLSID")).toString(), &clsid))
-        return std::nullopt;
-    return FindClass(clsid);
+    for (const QString& path : SearchPaths()) {
+        QSettings s(path, QSettings::IniFormat);
+        GUID clsid;
+        if (GuidFromString(s.value(ProgIdKey(progId) + QStringLiteral("/CLSID")).toString(), &clsid))
+            return FindClass(clsid);
+    }
+    return std::nullopt;
 }
 
 bool RegistryFile::WriteTypeLibrary(const GUID& libid, const QString& version, const QString& modulePath)

@@ -10,8 +10,11 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QLibrary;
 
 namespace KXPlatform {
 
@@ -28,6 +31,10 @@ struct ClassRegistration {
 class ClassRegistry {
 public:
     static ClassRegistry& Instance();
+    ClassRegistry();
+    ~ClassRegistry();
+    ClassRegistry(const ClassRegistry&) = delete;
+    ClassRegistry& operator=(const ClassRegistry&) = delete;
 
     // Classes served by code already in the process.
     void RegisterClassObject(const ClassRegistration& entry, GetClassObjectFunction getClassObject);
@@ -44,6 +51,9 @@ private:
         GetClassObjectFunction getClassObject;
     };
     std::map<CLSID, Entry> m_entries;
+    // Modules loaded for the registry file's classes; they stay loaded for
+    // the life of the process, as in-process servers do.
+    std::vector<std::unique_ptr<QLibrary>> m_modules;
 };
 
 // The registry file written by module registration.
@@ -51,6 +61,11 @@ class RegistryFile {
 public:
     // $KX_REGISTRY_FILE when set, else <config>/kxdesigner/registry.ini.
     static QString Path();
+    // The files classes are looked up in, first match wins: $KX_REGISTRY_FILE
+    // alone when set, else the user's file and then the system's
+    // (<config dir>/kxdesigner/registry.ini in each of the system's
+    // configuration folders, where a package's installation registers).
+    static QStringList SearchPaths();
     static bool WriteClass(const ClassRegistration& entry);
     static bool RemoveClass(REFCLSID clsid);
     static std::optional<ClassRegistration> FindClass(REFCLSID clsid);

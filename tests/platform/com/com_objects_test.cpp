@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,55 @@ TEST(RegistryFile, WritesAndRemovesEntries)
     ASSERT_TRUE(RegistryFile::RemoveClass(kWidgetClass));
     EXPECT_FALSE(RegistryFile::FindClass(kWidgetClass).has_value());
     EXPECT_FALSE(RegistryFile::FindProgId(QStringLiteral("test.Widget.1")).has_value());
+}
+
+// A package's installation registers in the system's file; the user's own
+// file comes first, and an explicit registry file stands alone.
+TEST(RegistryFile, LooksUpTheUsersFileThenTheSystemsUnlessOneIsNamed)
+{
+    const QByteArray named = qgetenv("KX_REGISTRY_FILE");
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray systemDirs = qgetenv("XDG_CONFIG_DIRS");
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString user = root.filePath(QStringLiteral("home/kxdesigner/registry.ini"));
+    const QString system = root.filePath(QStringLiteral("etc/kxdesigner/registry.ini"));
+    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("home")).toLocal8Bit());
+    qputenv("XDG_CONFIG_DIRS", (QStringLiteral("/nonexistent:") + root.filePath(QStringLiteral("etc"))).toLocal8Bit());
+    auto registerIn = [](const QString& file, const QString& module) {
+        qputenv("KX_REGISTRY_FILE", file.toLocal8Bit());
+        return RegistryFile::WriteClass({kWidgetClass, QStringLiteral("test.Widget.1"), QStringLiteral("test.Widget"),
+                                         module, QStringLiteral("Widget")});
+    };
+    auto moduleFound = [] {
+        const auto entry = RegistryFile::FindProgId(QStringLiteral("test.Widget"));
+        return entry ? entry->modulePath : QStringLiteral("(none)");
+    };
+    ASSERT_TRUE(registerIn(system, QStringLiteral("/usr/lib/libwidget.so.1")));
+    qunsetenv("KX_REGISTRY_FILE");
+    EXPECT_EQ(RegistryFile::Path(), user);
+    EXPECT_EQ(RegistryFile::SearchPaths(),
+              QStringList({user, QStringLiteral("/nonexistent/kxdesigner/registry.ini"), system}));
+    EXPECT_EQ(moduleFound(), QStringLiteral("/usr/lib/libwidget.so.1"));
+    CLSID found{};
+    EXPECT_EQ(CLSIDFromProgID(u"test.Widget.1", &found), S_OK);
+    EXPECT_EQ(found, kWidgetClass);
+
+    ASSERT_TRUE(registerIn(user, QStringLiteral("/home/me/libwidget.so.1")));
+    qunsetenv("KX_REGISTRY_FILE");
+    EXPECT_EQ(moduleFound(), QStringLiteral("/home/me/libwidget.so.1"));
+
+    const QString other = root.filePath(QStringLiteral("other.ini"));
+    qputenv("KX_REGISTRY_FILE", other.toLocal8Bit());
+    EXPECT_EQ(RegistryFile::SearchPaths(), QStringList({other}));
+    EXPECT_EQ(moduleFound(), QStringLiteral("(none)"));
+
+    qputenv("KX_REGISTRY_FILE", named);
+    qputenv("XDG_CONFIG_HOME", home);
+    if (systemDirs.isEmpty())
+        qunsetenv("XDG_CONFIG_DIRS");
+    else
+        qputenv("XDG_CONFIG_DIRS", systemDirs);
 }
 
 TEST(OleFont, ValuesCloneAndEquality)
