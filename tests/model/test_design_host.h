@@ -40,6 +40,9 @@ public:
     void NotifyChange(int32_t code, CDSObject* object) override;
     void NotifyChanges(int32_t codeA, int32_t codeB) override;
     CDSObject* GetLastChangedObject() const override { return m_lastChangedObject; }
+    // Every code is heard at once here, as outside a batch.
+    void BeginChangeBatch() override {}
+    void EndChangeBatch() override {}
     void ForgetObject(const CDSObject* object) override;
     void SetDirty(bool dirty) override { m_dirty = dirty; }
     void SetPreviewStale(bool stale) override { m_previewStale = stale; }
