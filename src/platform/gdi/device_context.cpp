@@ -135,6 +135,8 @@ QRegion HDC__::EffectiveClip() const
     QRegion region(Bounds());
     if (baseClip)
         region &= *baseClip;
+    if (updateRect)
+        region &= *updateRect;
     if (st.clip)
         region &= *st.clip;
     return region;
@@ -355,6 +357,14 @@ HDC CreateImageDC(QImage* image)
         return nullptr;
     auto* dc = new HDC__(DCKind::Image);
     dc->image = image;
+    return dc;
+}
+
+HDC CreatePainterDC(QPainter* painter, const QRect& updateRect)
+{
+    HDC dc = CreatePainterDC(painter);
+    if (dc && updateRect.isValid())
+        dc->updateRect = updateRect;
     return dc;
 }
 

@@ -145,6 +145,7 @@ struct HDC__ {
     std::unique_ptr<QPainter> own;     // painter on the image or the memory bitmap
     QTransform base;                   // painter coordinates at creation
     std::optional<QRegion> baseClip;   // the painter's clip at creation, device coordinates
+    std::optional<QRect> updateRect;   // what a paint event asks for, device coordinates
     int dpiX = 96;
     int dpiY = 96;
     int technology = KXPlatform::DT_RASDISPLAY;
