@@ -273,25 +273,34 @@ void BM_MoveSelectedControls(benchmark::State& state)
 }
 BENCHMARK(BM_MoveSelectedControls)->Unit(benchmark::kMillisecond);
 
+// Each round moves the selection one grid step, undoes the move and redoes
+// it; the ratios set the undo and the redo against the move of the same run.
 void BM_UndoRedoMove(benchmark::State& state)
 {
     MoveFixture fixture;
-    fixture.Move(KXReuse::VK_RIGHT);
     KXUndoRedo::CUndoManager* undo = fixture.controller->GetUndoManager();
     using Clock = std::chrono::steady_clock;
-    double undoMs = 0, redoMs = 0;
+    double moveMs = 0, undoMs = 0, redoMs = 0;
+    bool right = true;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        undo->Undo();
+        fixture.Move(right ? KXReuse::VK_RIGHT : KXReuse::VK_LEFT);
         const auto t1 = Clock::now();
-        undo->Redo();
+        undo->Undo();
         const auto t2 = Clock::now();
-        undoMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
-        redoMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        undo->Redo();
+        const auto t3 = Clock::now();
+        right = !right;
+        moveMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        undoMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        redoMs += std::chrono::duration<double, std::milli>(t3 - t2).count();
     }
     const double n = double(state.iterations());
+    state.counters["move_ms"] = moveMs / n;
     state.counters["undo_ms"] = undoMs / n;
     state.counters["redo_ms"] = redoMs / n;
+    state.counters["undo_ratio"] = moveMs > 0 ? undoMs / moveMs : 0;
+    state.counters["redo_ratio"] = moveMs > 0 ? redoMs / moveMs : 0;
 }
 BENCHMARK(BM_UndoRedoMove)->Unit(benchmark::kMillisecond);
 

@@ -7,6 +7,7 @@
 #include "platform/com/ole_font.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace KXEngine {
 
@@ -14,10 +15,6 @@ namespace {
 
 // Answered only by our own objects: gives the EngineObject behind an interface.
 constexpr IID kIID_EngineObjectImpl{0x6B1E2A0F, 0x4C3D, 0x4E10, {0x9A, 0x51, 0x2D, 0x7F, 0x11, 0xC0, 0x5E, 0x0F}};
-
-// A schema whose children contain themselves would recurse for ever.
-constexpr int kMaxConstructionDepth = 32;
-thread_local int t_constructionDepth = 0;
 
 CComVariant DefaultFor(const SchemaRow& row)
 {
@@ -69,7 +66,52 @@ bool IsScalarVariantType(VARTYPE vt)
     }
 }
 
-bool SameName(const char16_t* a, const QString& b) { return a && QStringView(a) == b; }
+// Compares without measuring a first: names are looked up on every access.
+bool SameName(const char16_t* a, QStringView b)
+{
+    if (!a)
+        return false;
+    const qsizetype n = b.size();
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i] != b[i].unicode() || a[i] == 0)
+            return false;
+    return a[n] == 0;
+}
+
+// Same type and the same bits: a value that reads back exactly as the default
+// needs no room of its own. (Equal but not identical values, such as -0 and 0,
+// are kept, so that they read back as they were put.)
+bool IsIdentical(const VARIANT& a, const VARIANT& b)
+{
+    if (a.vt != b.vt)
+        return false;
+    switch (a.vt) {
+    case VT_EMPTY: case VT_NULL: return true;
+    case VT_BSTR: {
+        if (!a.bstrVal || !b.bstrVal)
+            return a.bstrVal == b.bstrVal;
+        const UINT n = SysStringByteLen(a.bstrVal);
+        return n == SysStringByteLen(b.bstrVal) && std::memcmp(a.bstrVal, b.bstrVal, n) == 0;
+    }
+    case VT_UNKNOWN: return a.punkVal == b.punkVal;
+    case VT_DISPATCH: return a.pdispVal == b.pdispVal;
+    case VT_BOOL: return a.boolVal == b.boolVal;
+    case VT_I1: case VT_UI1: return a.bVal == b.bVal;
+    case VT_I2: case VT_UI2: return a.uiVal == b.uiVal;
+    case VT_I4: case VT_UI4: case VT_INT: case VT_UINT: case VT_ERROR: case VT_R4: return a.ulVal == b.ulVal;
+    default: return a.ullVal == b.ullVal;
+    }
+}
+
+// One never-changed object per class, to answer for children not made yet.
+EngineObject* DefaultInstance(const SchemaClass* schema)
+{
+    static std::unordered_map<const SchemaClass*, ComPtr<EngineObject>> instances;
+    auto& slot = instances[schema];
+    if (!slot)
+        slot = EngineObject::Create(schema);
+    return slot.Get();
+}
 
 } // namespace
 
@@ -77,20 +119,14 @@ bool SameName(const char16_t* a, const QString& b) { return a && QStringView(a) 
 
 EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_defaults(DefaultsOf(schema))
 {
-    m_values = *m_defaults;
-    ++t_constructionDepth;
-    for (const ChildRow& row : schema->children) {
-        ComPtr<EngineObject> child;
-        if (t_constructionDepth < kMaxConstructionDepth)
-            child = Create(FindSchemaClass(row.className));
-        if (child)
-            child->SetParent(this);
-        m_children.push_back(child);
+    if (!schema->children.empty())
+        m_children = std::make_unique<ComPtr<EngineObject>[]>(schema->children.size());
+    if (!schema->collections.empty()) {
+        m_collections = std::make_unique<ComPtr<EngineCollection>[]>(schema->collections.size());
+        for (size_t i = 0; i < schema->collections.size(); ++i)
+            m_collections[i] = ComPtr<EngineCollection>(new EngineCollection(this, schema->collections[i]));
     }
-    --t_constructionDepth;
-    for (const CollectionRow& row : schema->collections)
-        m_collections.push_back(ComPtr<EngineCollection>(new EngineCollection(this, row)));
-    if (SameName(kReportClassName, QString::fromUtf16(schema->className))) {
+    if (SameName(kReportClassName, QStringView(schema->className))) {
         m_report = std::make_unique<ReportState>();
         m_report->events = ComPtr<KXPlatform::CConnectionPoint>(
             new KXPlatform::CConnectionPoint(static_cast<IConnectionPointContainer*>(this), DIID__IKorvexReportEvents));
@@ -99,12 +135,12 @@ EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_defa
 
 EngineObject::~EngineObject()
 {
-    for (auto& child : m_children)
-        if (child)
-            child->SetParent(nullptr);
-    for (auto& collection : m_collections) {
-        collection->RemoveAll();
-        collection->Detach();
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
+        if (m_children[i])
+            m_children[i]->SetParent(nullptr);
+    for (size_t i = 0; i < m_schema->collections.size(); ++i) {
+        m_collections[i]->RemoveAll();
+        m_collections[i]->Detach();
     }
     if (m_report) {
         m_report->events->Disconnect();
@@ -170,7 +206,7 @@ EngineObject* EngineObject::RootReport()
     return top->IsReport() ? top : nullptr;
 }
 
-int EngineObject::PropertyIndex(const QString& name) const
+int EngineObject::PropertyIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->properties.size(); ++i)
         if (SameName(m_schema->properties[i].name, name))
@@ -178,15 +214,54 @@ int EngineObject::PropertyIndex(const QString& name) const
     return -1;
 }
 
-int EngineObject::ChildIndex(const QString& name) const
+int EngineObject::ChildIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->children.size(); ++i)
-        if (SameName(m_schema->children[i].name, name) && m_children[i])
+        if (SameName(m_schema->children[i].name, name) && FindSchemaClass(m_schema->children[i].className))
             return int(i);
     return -1;
 }
 
-int EngineObject::CollectionIndex(const QString& name) const
+EngineObject* EngineObject::Child(int index) const
+{
+    auto& slot = m_children[size_t(index)];
+    if (!slot) {
+        slot = Create(FindSchemaClass(m_schema->children[size_t(index)].className));
+        slot->SetParent(const_cast<EngineObject*>(this));
+    }
+    return slot.Get();
+}
+
+const CComVariant& EngineObject::Value(int index) const
+{
+    const auto it = std::lower_bound(m_values.begin(), m_values.end(), index,
+                                     [](const StoredValue& v, int i) { return v.index < i; });
+    return it != m_values.end() && it->index == index ? it->value : DefaultValue(index);
+}
+
+void EngineObject::StoreValue(int index, CComVariant value)
+{
+    const auto it = std::lower_bound(m_values.begin(), m_values.end(), index,
+                                     [](const StoredValue& v, int i) { return v.index < i; });
+    const bool kept = it != m_values.end() && it->index == index;
+    if (IsIdentical(value, DefaultValue(index))) {
+        if (kept)
+            m_values.erase(it);
+    } else if (kept) {
+        it->value = std::move(value);
+    } else {
+        m_values.insert(it, StoredValue{index, std::move(value)});
+    }
+}
+
+RecordData& EngineObject::Records()
+{
+    if (!m_records)
+        m_records = std::make_unique<RecordData>();
+    return *m_records;
+}
+
+int EngineObject::CollectionIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->collections.size(); ++i)
         if (SameName(m_schema->collections[i].name, name))
@@ -196,7 +271,7 @@ int EngineObject::CollectionIndex(const QString& name) const
 
 HRESULT EngineObject::SetValue(int index, const VARIANT& value)
 {
-    if (index < 0 || size_t(index) >= m_values.size())
+    if (index < 0 || size_t(index) >= m_schema->properties.size())
         return E_INVALIDARG;
     const VARTYPE type = m_schema->properties[size_t(index)].type;
     CComVariant converted;
@@ -235,7 +310,7 @@ HRESULT EngineObject::SetValue(int index, const VARIANT& value)
     } else if (FAILED(VariantChangeType(&converted, &value, 0, type))) {
         return DISP_E_TYPEMISMATCH;
     }
-    m_values[size_t(index)] = std::move(converted);
+    StoreValue(index, std::move(converted));
     return S_OK;
 }
 
@@ -251,14 +326,14 @@ void EngineObject::ReplaceChild(int index, ComPtr<EngineObject> child)
 
 bool EngineObject::IsDefault() const
 {
-    for (size_t i = 0; i < m_values.size(); ++i)
-        if (!(m_values[i] == (*m_defaults)[i]))
+    for (const StoredValue& stored : m_values)
+        if (!(stored.value == DefaultValue(stored.index)))
             return false;
-    for (const auto& child : m_children)
-        if (child && !child->IsDefault())
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
+        if (m_children[i] && !m_children[i]->IsDefault())
             return false;
-    for (const auto& collection : m_collections)
-        if (collection->Size() != 0)
+    for (size_t i = 0; i < m_schema->collections.size(); ++i)
+        if (m_collections[i]->Size() != 0)
             return false;
     return true;
 }
@@ -277,7 +352,7 @@ void EngineObject::Reset()
 
 EngineObject* EngineObject::ReferencedReport(int index) const
 {
-    const CComVariant& value = m_values[size_t(index)];
+    const CComVariant& value = Value(index);
     if (value.vt != VT_UNKNOWN || !value.punkVal)
         return nullptr;
     return FromInterface(value.punkVal);
@@ -285,16 +360,16 @@ EngineObject* EngineObject::ReferencedReport(int index) const
 
 bool EngineObject::Reaches(const EngineObject* target) const
 {
-    for (size_t i = 0; i < m_values.size(); ++i)
-        if (const EngineObject* report = ReferencedReport(int(i)))
+    for (const StoredValue& stored : m_values)
+        if (const EngineObject* report = ReferencedReport(stored.index))
             if (report == target || report->Reaches(target))
                 return true;
-    for (const auto& child : m_children)
-        if (child && child->Reaches(target))
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
+        if (m_children[i] && m_children[i]->Reaches(target))
             return true;
-    for (const auto& collection : m_collections)
-        for (size_t k = 0; k < collection->Size(); ++k)
-            if (collection->At(k)->Reaches(target))
+    for (size_t i = 0; i < m_schema->collections.size(); ++i)
+        for (size_t k = 0; k < m_collections[i]->Size(); ++k)
+            if (m_collections[i]->At(k)->Reaches(target))
                 return true;
     return false;
 }
@@ -304,44 +379,43 @@ ComPtr<EngineObject> EngineObject::Clone() const
     ComPtr<EngineObject> copy = Create(m_schema);
     copy->m_values = m_values;
     // Referenced reports are copied too: a copy shares nothing with its source.
-    for (size_t i = 0; i < m_values.size(); ++i)
-        if (const EngineObject* report = ReferencedReport(int(i))) {
+    for (StoredValue& stored : copy->m_values)
+        if (const EngineObject* report = ReferencedReport(stored.index)) {
             ComPtr<EngineObject> reportCopy = report->Clone();
-            CComVariant held(static_cast<IUnknown*>(static_cast<IEngineReport*>(reportCopy.Get())));
-            copy->m_values[i] = held;
+            stored.value = CComVariant(static_cast<IUnknown*>(static_cast<IEngineReport*>(reportCopy.Get())));
         }
-    for (size_t i = 0; i < m_children.size(); ++i)
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
         if (m_children[i])
             copy->ReplaceChild(int(i), m_children[i]->Clone());
-    for (size_t i = 0; i < m_collections.size(); ++i) {
+    for (size_t i = 0; i < m_schema->collections.size(); ++i) {
         const EngineCollection& from = *m_collections[i];
         for (size_t k = 0; k < from.Size(); ++k)
             copy->m_collections[i]->Append(from.At(k)->Clone());
     }
-    copy->m_records = m_records;
-    copy->m_pendingRecord = m_pendingRecord;
+    if (m_records)
+        copy->m_records = std::make_unique<RecordData>(*m_records);
     return copy;
 }
 
 void EngineObject::SwapContent(EngineObject& other)
 {
     std::swap(m_values, other.m_values);
-    std::swap(m_children, other.m_children);
-    for (size_t i = 0; i < m_collections.size() && i < other.m_collections.size(); ++i)
+    if (m_schema == other.m_schema)
+        std::swap(m_children, other.m_children);
+    for (size_t i = 0; i < m_schema->collections.size() && i < other.m_schema->collections.size(); ++i)
         m_collections[i]->SwapItems(*other.m_collections[i]);
     std::swap(m_records, other.m_records);
-    std::swap(m_pendingRecord, other.m_pendingRecord);
     Reparent();
     other.Reparent();
 }
 
 void EngineObject::Reparent()
 {
-    for (auto& child : m_children)
-        if (child)
-            child->SetParent(this);
-    for (auto& collection : m_collections)
-        collection->SetOwner(this);
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
+        if (m_children[i])
+            m_children[i]->SetParent(this);
+    for (size_t i = 0; i < m_schema->collections.size(); ++i)
+        m_collections[i]->SetOwner(this);
 }
 
 KXPlatform::CConnectionPoint* EngineObject::Events() const { return m_report ? m_report->events.Get() : nullptr; }
@@ -371,24 +445,24 @@ HRESULT EngineObject::GetProperty(LPCOLESTR name, VARIANT* value)
     if (!name || !value)
         return E_POINTER;
     VariantInit(value);
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
-    return VariantCopy(value, &m_values[size_t(index)]);
+    return VariantCopy(value, &Value(index));
 }
 
 HRESULT EngineObject::PutProperty(LPCOLESTR name, const VARIANT* value)
 {
     if (!name || !value)
         return E_POINTER;
-    return SetValue(PropertyIndex(QString::fromUtf16(name)), *value);
+    return SetValue(PropertyIndex(QStringView(name)), *value);
 }
 
 HRESULT EngineObject::HasProperty(LPCOLESTR name)
 {
     if (!name)
         return E_POINTER;
-    return PropertyIndex(QString::fromUtf16(name)) >= 0 ? S_OK : S_FALSE;
+    return PropertyIndex(QStringView(name)) >= 0 ? S_OK : S_FALSE;
 }
 
 HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
@@ -396,17 +470,17 @@ HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
     if (!name || !out)
         return E_POINTER;
     VariantInit(out);
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
-    return FAILED(VariantChangeType(out, &m_values[size_t(index)], 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
+    return FAILED(VariantChangeType(out, &Value(index), 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
 HRESULT EngineObject::PutConverted(LPCOLESTR name, const VARIANT& value)
 {
     if (!name)
         return E_POINTER;
-    return SetValue(PropertyIndex(QString::fromUtf16(name)), value);
+    return SetValue(PropertyIndex(QStringView(name)), value);
 }
 
 HRESULT EngineObject::GetLong(LPCOLESTR name, LONG* value)
@@ -470,10 +544,10 @@ HRESULT EngineObject::GetColor(LPCOLESTR name, OLE_COLOR* value)
     if (!name || !value)
         return E_POINTER;
     *value = 0;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
-    const CComVariant& stored = m_values[size_t(index)];
+    const CComVariant& stored = Value(index);
     // Colours keep their bit pattern, system colours (high bit set) included.
     CComVariant wide;
     if (FAILED(VariantChangeType(&wide, &stored, 0, VT_I8)))
@@ -486,7 +560,7 @@ HRESULT EngineObject::PutColor(LPCOLESTR name, OLE_COLOR value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     const VARTYPE type = m_schema->properties[size_t(index)].type;
@@ -502,10 +576,10 @@ HRESULT EngineObject::GetPicture(LPCOLESTR name, IPicture** value)
     if (!name || !value)
         return E_POINTER;
     *value = nullptr;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
-    IUnknown* unknown = m_values[size_t(index)].punkVal;
+    IUnknown* unknown = Value(index).punkVal;
     if (!unknown)
         return S_FALSE;
     return unknown->QueryInterface(IID_IPicture, reinterpret_cast<void**>(value));
@@ -515,7 +589,7 @@ HRESULT EngineObject::PutPicture(LPCOLESTR name, IPicture* value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QString::fromUtf16(name));
+    const int index = PropertyIndex(QStringView(name));
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     return SetValue(index, CComVariant(static_cast<IUnknown*>(value)));
@@ -526,17 +600,17 @@ HRESULT EngineObject::get_Font(IFont** font)
     if (!font)
         return E_POINTER;
     *font = nullptr;
-    const int nameIndex = PropertyIndex(QStringLiteral("Name"));
-    const int sizeIndex = PropertyIndex(QStringLiteral("Size"));
+    const int nameIndex = PropertyIndex(u"Name");
+    const int sizeIndex = PropertyIndex(u"Size");
     if (nameIndex < 0 || sizeIndex < 0)
         return E_NOTIMPL;
-    const QString name = CComVariant(m_values[size_t(nameIndex)]).ToString();
+    const QString name = Value(nameIndex).ToString();
     // No name: no font of its own; the container's font applies.
     if (name.isEmpty())
         return S_FALSE;
     auto read = [&](const char16_t* prop, VARTYPE type, CComVariant* out) {
-        const int i = PropertyIndex(QString::fromUtf16(prop));
-        return i >= 0 && SUCCEEDED(VariantChangeType(out, &m_values[size_t(i)], 0, type));
+        const int i = PropertyIndex(QStringView(prop));
+        return i >= 0 && SUCCEEDED(VariantChangeType(out, &Value(i), 0, type));
     };
     CComVariant size, bold, italic, underline, strike, weight, charset;
     FONTDESC desc;
@@ -561,13 +635,13 @@ HRESULT EngineObject::get_Font(IFont** font)
 
 HRESULT EngineObject::put_Font(IFont* font)
 {
-    const int nameIndex = PropertyIndex(QStringLiteral("Name"));
-    const int sizeIndex = PropertyIndex(QStringLiteral("Size"));
+    const int nameIndex = PropertyIndex(u"Name");
+    const int sizeIndex = PropertyIndex(u"Size");
     if (nameIndex < 0 || sizeIndex < 0)
         return E_NOTIMPL;
     if (!font) {
         // No font: back to the wrapper's defaults (no font of its own).
-        m_values = *m_defaults;
+        m_values.clear();
         return S_OK;
     }
     CComBSTR name;
@@ -582,7 +656,7 @@ HRESULT EngineObject::put_Font(IFont* font)
     font->get_Strikethrough(&strike);
     font->get_Weight(&weight);
     font->get_Charset(&charset);
-    const std::vector<CComVariant> before = m_values;
+    const std::vector<StoredValue> before = m_values;
     const std::pair<const char16_t*, CComVariant> values[] = {
         {u"Name", CComVariant(name.ToQString())}, {u"Size", CComVariant(size)},
         {u"Bold", CComVariant(bool(bold))},       {u"Italic", CComVariant(bool(italic))},
@@ -590,7 +664,7 @@ HRESULT EngineObject::put_Font(IFont* font)
         {u"Weight", CComVariant(weight)},         {u"Charset", CComVariant(charset)},
     };
     for (const auto& [prop, value] : values) {
-        const int index = PropertyIndex(QString::fromUtf16(prop));
+        const int index = PropertyIndex(QStringView(prop));
         if (index < 0)
             continue;
         const HRESULT hr = SetValue(index, value);
@@ -607,20 +681,23 @@ HRESULT EngineObject::GetFont(LPCOLESTR childName, IFont** font)
     if (!childName || !font)
         return E_POINTER;
     *font = nullptr;
-    const int index = ChildIndex(QString::fromUtf16(childName));
+    const int index = ChildIndex(QStringView(childName));
     if (index < 0)
         return E_INVALIDARG;
-    return m_children[size_t(index)]->get_Font(font);
+    EngineObject* child = MadeChild(index);
+    if (!child)
+        child = DefaultInstance(FindSchemaClass(m_schema->children[size_t(index)].className));
+    return child->get_Font(font);
 }
 
 HRESULT EngineObject::PutFont(LPCOLESTR childName, IFont* font)
 {
     if (!childName)
         return E_POINTER;
-    const int index = ChildIndex(QString::fromUtf16(childName));
+    const int index = ChildIndex(QStringView(childName));
     if (index < 0)
         return E_INVALIDARG;
-    return m_children[size_t(index)]->put_Font(font);
+    return Child(index)->put_Font(font);
 }
 
 HRESULT EngineObject::GetChild(LPCOLESTR name, IEngineObject** child)
@@ -628,10 +705,10 @@ HRESULT EngineObject::GetChild(LPCOLESTR name, IEngineObject** child)
     if (!name || !child)
         return E_POINTER;
     *child = nullptr;
-    const int index = ChildIndex(QString::fromUtf16(name));
+    const int index = ChildIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
-    *child = static_cast<IEngineObject*>(static_cast<IEngineReport*>(m_children[size_t(index)].Get()));
+    *child = static_cast<IEngineObject*>(static_cast<IEngineReport*>(Child(index)));
     (*child)->AddRef();
     return S_OK;
 }
@@ -640,11 +717,11 @@ HRESULT EngineObject::PutChild(LPCOLESTR name, IEngineObject* source)
 {
     if (!name || !source)
         return E_POINTER;
-    const int index = ChildIndex(QString::fromUtf16(name));
+    const int index = ChildIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     EngineObject* from = FromInterface(source);
-    EngineObject* child = m_children[size_t(index)].Get();
+    EngineObject* child = Child(index);
     if (!from || from->m_schema != child->m_schema)
         return E_INVALIDARG;
     if (from == child)
@@ -659,7 +736,7 @@ HRESULT EngineObject::GetCollection(LPCOLESTR name, IEngineCollection** collecti
     if (!name || !collection)
         return E_POINTER;
     *collection = nullptr;
-    const int index = CollectionIndex(QString::fromUtf16(name));
+    const int index = CollectionIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
     *collection = m_collections[size_t(index)].Get();
@@ -704,13 +781,13 @@ HRESULT EngineObject::get_RecordCount(LONG* count)
 {
     if (!count)
         return E_POINTER;
-    *count = LONG(m_records.size());
+    *count = m_records ? LONG(m_records->rows.size()) : 0;
     return S_OK;
 }
 
 HRESULT EngineObject::AddNewRecord()
 {
-    m_pendingRecord.emplace();
+    Records().pending.emplace();
     return S_OK;
 }
 
@@ -718,20 +795,20 @@ HRESULT EngineObject::PutRecordValue(LPCOLESTR field, const VARIANT* value)
 {
     if (!field || !value)
         return E_POINTER;
-    if (!m_pendingRecord)
+    if (!m_records || !m_records->pending)
         return E_UNEXPECTED;
     if (!IsScalarVariantType(value->vt))
         return DISP_E_TYPEMISMATCH;
-    (*m_pendingRecord)[QString::fromUtf16(field)] = CComVariant(*value);
+    (*m_records->pending)[QString::fromUtf16(field)] = CComVariant(*value);
     return S_OK;
 }
 
 HRESULT EngineObject::PostRecord()
 {
-    if (!m_pendingRecord)
+    if (!m_records || !m_records->pending)
         return E_UNEXPECTED;
-    m_records.push_back(std::move(*m_pendingRecord));
-    m_pendingRecord.reset();
+    m_records->rows.push_back(std::move(*m_records->pending));
+    m_records->pending.reset();
     return S_OK;
 }
 
@@ -740,17 +817,16 @@ HRESULT EngineObject::GetRecordValue(LONG record, LPCOLESTR field, VARIANT* valu
     if (!field || !value)
         return E_POINTER;
     VariantInit(value);
-    if (record < 1 || size_t(record) > m_records.size())
+    if (record < 1 || !m_records || size_t(record) > m_records->rows.size())
         return DISP_E_BADINDEX;
-    const Record& r = m_records[size_t(record - 1)];
+    const RecordData::Record& r = m_records->rows[size_t(record - 1)];
     const auto it = r.find(QString::fromUtf16(field));
     return it == r.end() ? S_FALSE : VariantCopy(value, &it->second);
 }
 
 HRESULT EngineObject::ClearRecords()
 {
-    m_records.clear();
-    m_pendingRecord.reset();
+    m_records.reset();
     return S_OK;
 }
 
@@ -761,8 +837,8 @@ QString EngineCollection::Name() const { return QString::fromUtf16(m_row->name);
 bool EngineCollection::Accepts(const SchemaClass& schema) const
 {
     if (IsMixed())
-        return !SameName(kReportClassName, QString::fromUtf16(schema.className));
-    return SameName(m_row->itemClassName, QString::fromUtf16(schema.className));
+        return !SameName(kReportClassName, QStringView(schema.className));
+    return SameName(m_row->itemClassName, QStringView(schema.className));
 }
 
 void EngineCollection::Append(ComPtr<EngineObject> item)

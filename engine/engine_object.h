@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +19,13 @@ namespace KXEngine {
 
 class EngineCollection;
 struct ReportState;
+
+// The records of a recordset object and the one being added.
+struct RecordData {
+    using Record = std::map<QString, CComVariant>;
+    std::vector<Record> rows;
+    std::optional<Record> pending;
+};
 } // namespace KXEngine
 namespace KXPlatform {
 class CConnectionPoint;
@@ -100,17 +108,35 @@ public:
     // The report at the top of the parent chain (this one for a root report), or null.
     EngineObject* RootReport();
 
-    int PropertyIndex(const QString& name) const;
-    const CComVariant& Value(int index) const { return m_values[size_t(index)]; }
+    // A property value that is not identical to its default, by schema index.
+    struct StoredValue {
+        int index;
+        CComVariant value;
+    };
+
+    int PropertyIndex(QStringView name) const;
+    const CComVariant& Value(int index) const;
     const CComVariant& DefaultValue(int index) const { return (*m_defaults)[size_t(index)]; }
+    // The values kept apart from the defaults, in schema order; every other
+    // property holds its default.
+    const std::vector<StoredValue>& StoredValues() const { return m_values; }
     // Converts value to the property's type; changes nothing on failure.
     HRESULT SetValue(int index, const VARIANT& value);
-    int ChildIndex(const QString& name) const;
-    EngineObject* Child(int index) const { return m_children[size_t(index)].Get(); }
+    // Room for count values apart from the defaults, so that a reader that
+    // knows how many it sets adds no spare room.
+    void ReserveValues(size_t count) { m_values.reserve(std::min(count, m_schema->properties.size())); }
+    // Gives back the spare room of a reader that did not know.
+    void CompactValues() { m_values.shrink_to_fit(); }
+    int ChildIndex(QStringView name) const;
+    // The child object, made on first use.
+    EngineObject* Child(int index) const;
+    // The child object if it was made; a child not made yet is a default one.
+    EngineObject* MadeChild(int index) const { return m_children[size_t(index)].Get(); }
     // Puts a new child object (of the row's class) in place of the current one.
     void ReplaceChild(int index, ComPtr<EngineObject> child);
-    int CollectionIndex(const QString& name) const;
+    int CollectionIndex(QStringView name) const;
     EngineCollection* Collection(int index) const { return m_collections[size_t(index)].Get(); }
+    bool HasRecords() const { return m_records && !m_records->rows.empty(); }
 
     // All properties default, children default, collections empty.
     bool IsDefault() const;
@@ -138,17 +164,21 @@ private:
     void Reparent();
     HRESULT PutConverted(LPCOLESTR name, const VARIANT& value);
     HRESULT GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out);
+    // Keeps value apart, or drops the kept one when value is identical to the default.
+    void StoreValue(int index, CComVariant value);
+    RecordData& Records();
 
     const SchemaClass* m_schema;
     EngineObject* m_parent = nullptr;
     // Shared by every object of the class.
     const std::vector<CComVariant>* m_defaults;
-    std::vector<CComVariant> m_values;
-    std::vector<ComPtr<EngineObject>> m_children;
-    std::vector<ComPtr<EngineCollection>> m_collections;
-    using Record = std::map<QString, CComVariant>;
-    std::vector<Record> m_records;
-    std::optional<Record> m_pendingRecord;
+    // Large reports hold most properties at their defaults: only the others
+    // take room, in ascending index order.
+    std::vector<StoredValue> m_values;
+    // One slot per child row; a child is made on first use.
+    mutable std::unique_ptr<ComPtr<EngineObject>[]> m_children;
+    std::unique_ptr<ComPtr<EngineCollection>[]> m_collections;
+    std::unique_ptr<RecordData> m_records;
     std::unique_ptr<ReportState> m_report;
 };
 

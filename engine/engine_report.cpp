@@ -150,8 +150,10 @@ HRESULT EngineObject::LoadFromFile(BSTR path, VARIANT_BOOL* success)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return S_OK;
-    // One byte beyond the limit tells an oversized file from one at the limit.
-    const QByteArray data = file.read(kMaxInputBytes + 1);
+    // One byte beyond the limit tells an oversized file from one at the limit;
+    // a file of known size within it is read in one piece of its own size.
+    const bool known = !file.isSequential() && file.size() <= kMaxInputBytes;
+    const QByteArray data = known ? file.readAll() : file.read(kMaxInputBytes + 1);
     if (data.size() > kMaxInputBytes || file.error() != QFileDevice::NoError)
         return S_OK;
     QString error;
@@ -310,7 +312,7 @@ HRESULT EngineObject::RequestRecords()
     recordset->GetBool(kSkipQueryProperty, &skipQuery);
     // A query that is skipped gives no records either.
     const bool queries = !query.ToQString().trimmed().isEmpty() && skipQuery != VARIANT_TRUE;
-    if (!recordset->m_records.empty() || queries)
+    if (recordset->HasRecords() || queries)
         return S_FALSE;
     // Keeps this report alive while a sink reacts.
     ComPtr<EngineObject> self(this);

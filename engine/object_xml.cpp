@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -468,9 +469,10 @@ void WriteObject(QXmlStreamWriter& writer, const EngineObject& object)
 {
     const SchemaClass& schema = object.Schema();
     writer.writeStartElement(QString::fromUtf16(schema.className));
-    for (size_t i = 0; i < schema.properties.size(); ++i) {
-        const CComVariant& value = object.Value(int(i));
-        if (value == object.DefaultValue(int(i)))
+    for (const EngineObject::StoredValue& stored : object.StoredValues()) {
+        const size_t i = size_t(stored.index);
+        const CComVariant& value = stored.value;
+        if (value == object.DefaultValue(stored.index))
             continue;
         if (const EngineObject* report = object.ReferencedReport(int(i))) {
             writer.writeStartElement(QString::fromUtf16(schema.properties[i].name));
@@ -490,8 +492,8 @@ void WriteObject(QXmlStreamWriter& writer, const EngineObject& object)
         writer.writeEndElement();
     }
     for (size_t i = 0; i < schema.children.size(); ++i) {
-        const EngineObject* child = object.Child(int(i));
-        if (child->IsDefault())
+        const EngineObject* child = object.MadeChild(int(i));
+        if (!child || child->IsDefault())
             continue;
         writer.writeStartElement(QString::fromUtf16(kChildElement));
         writer.writeAttribute(QStringLiteral("name"), QString::fromUtf16(schema.children[i].name));
@@ -530,6 +532,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
     if (!node.text.isEmpty())
         return fail(QStringLiteral("unexpected text in <%1>").arg(node.name));
     ComPtr<EngineObject> object = EngineObject::Create(schema);
+    object->ReserveValues(std::count_if(node.children.begin(), node.children.end(), [](const XmlNode& element) {
+        return element.name != QStringView(kChildElement) && element.name != QStringView(kCollectionElement);
+    }));
     std::vector<bool> seenProperty(schema->properties.size());
     std::vector<bool> seenChild(schema->children.size());
     std::vector<bool> seenCollection(schema->collections.size());
@@ -661,17 +666,320 @@ QByteArray WriteReportFile(const EngineObject& report)
     return data;
 }
 
-ComPtr<EngineObject> ReadReportFile(const QByteArray& data, QString* error)
+namespace {
+
+const SchemaClass* FindClass(QStringView name)
 {
-    XmlNode root;
-    if (!ParseXml(data, &root, error) || !CheckRoot(root, kFileRootElement, error))
-        return {};
-    if (root.children.size() != 1 || root.children[0].name != QStringView(kReportClassName)) {
-        if (error)
-            *error = QStringLiteral("a report file holds exactly one report");
+    for (const SchemaClass* schema : AllSchemaClasses())
+        if (name == QStringView(schema->className))
+            return schema;
+    return nullptr;
+}
+
+// Reads a report file straight into engine objects, element by element, with
+// the same rules and limits as ParseXml followed by BuildObject: a file is
+// accepted exactly when the two would accept it. Large reports are read
+// without a parsed tree in between.
+class ReportFileReader {
+public:
+    ReportFileReader(const QByteArray& data, QString* error) : m_reader(data), m_error(error) {}
+
+    ComPtr<EngineObject> Read()
+    {
+        ComPtr<EngineObject> report;
+        bool haveRoot = false;
+        while (!m_reader.atEnd()) {
+            switch (m_reader.readNext()) {
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                return Fail(QStringLiteral("document type declarations are not accepted"));
+            case QXmlStreamReader::StartElement: {
+                if (haveRoot)
+                    return Fail(QStringLiteral("more than one root element"));
+                haveRoot = true;
+                if (!StartElement())
+                    return {};
+                if (!ReadRoot(&report))
+                    return {};
+                break;
+            }
+            case QXmlStreamReader::Characters:
+                if (!m_reader.isWhitespace())
+                    return Fail(QStringLiteral("text outside the root element"));
+                break;
+            case QXmlStreamReader::Invalid:
+                return Malformed();
+            default:
+                break;
+            }
+        }
+        if (m_reader.hasError())
+            return Malformed();
+        if (!haveRoot)
+            return Fail(QStringLiteral("incomplete XML"));
+        return report;
+    }
+
+private:
+    // An open element: its name (one of the schema's), its text and how many
+    // elements it holds so far. Blanks after the first element inside are
+    // only counted: they are dropped at the end anyway.
+    struct Element {
+        explicit Element(const char16_t* elementName) : name(elementName) {}
+        const char16_t* name;
+        QString text;
+        qsizetype textSize = 0;
+        qsizetype children = 0;
+        QString Name() const { return QString::fromUtf16(name); }
+    };
+
+    ComPtr<EngineObject> Fail(const QString& why)
+    {
+        if (m_error && !m_failed)
+            *m_error = why;
+        m_failed = true;
         return {};
     }
-    return ObjectFromNode(root.children[0], error);
+    ComPtr<EngineObject> Malformed()
+    {
+        return Fail(QStringLiteral("malformed XML at line %1: %2").arg(m_reader.lineNumber()).arg(m_reader.errorString()));
+    }
+
+    // Counts the element that just started against the limits.
+    bool StartElement()
+    {
+        if (++m_elements > kMaxTotalElements)
+            return Fail(QStringLiteral("more than %1 elements").arg(kMaxTotalElements)), false;
+        if (m_open >= kMaxElementDepth)
+            return Fail(QStringLiteral("elements nested deeper than %1").arg(kMaxElementDepth)), false;
+        for (const QXmlStreamAttribute& a : m_reader.attributes())
+            if (a.value().size() > kMaxTextLength)
+                return Fail(QStringLiteral("attribute longer than %1 characters").arg(kMaxTextLength)), false;
+        ++m_open;
+        return true;
+    }
+
+    // Reads the content of the open element up to its end: texts into
+    // element.text, each element inside through onChild, which reads it whole.
+    template <class OnChild>
+    bool ReadContent(Element& element, OnChild onChild)
+    {
+        while (true) {
+            switch (m_reader.readNext()) {
+            case QXmlStreamReader::DTD:
+            case QXmlStreamReader::EntityReference:
+                return Fail(QStringLiteral("document type declarations are not accepted")), false;
+            case QXmlStreamReader::StartElement:
+                if (element.children >= kMaxChildElements)
+                    return Fail(QStringLiteral("more than %1 elements inside <%2>").arg(kMaxChildElements).arg(element.Name())), false;
+                ++element.children;
+                if (!StartElement() || !onChild())
+                    return false;
+                break;
+            case QXmlStreamReader::EndElement:
+                --m_open;
+                if (element.children != 0) {
+                    if (!element.text.trimmed().isEmpty())
+                        return Fail(QStringLiteral("text mixed with elements in <%1>").arg(element.Name())), false;
+                    element.text.clear();
+                }
+                return true;
+            case QXmlStreamReader::Characters:
+                element.textSize += m_reader.text().size();
+                if (element.textSize > kMaxTextLength)
+                    return Fail(QStringLiteral("text longer than %1 characters").arg(kMaxTextLength)), false;
+                if (element.children == 0 || !m_reader.isWhitespace())
+                    element.text += m_reader.text();
+                break;
+            case QXmlStreamReader::Invalid:
+            case QXmlStreamReader::EndDocument:
+                return Malformed(), false;
+            default:
+                break;
+            }
+        }
+    }
+
+    bool ReadRoot(ComPtr<EngineObject>* report)
+    {
+        Element root{kFileRootElement};
+        if (m_reader.name() != QStringView(kFileRootElement))
+            return Fail(QStringLiteral("root element <%1> is not <%2>").arg(m_reader.name(), root.Name())), false;
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        if (attributes.size() != 1 || attributes[0].qualifiedName() != u"version")
+            return Fail(QStringLiteral("the root element needs exactly a version")), false;
+        if (attributes[0].value() != QStringView(kFormatVersion))
+            return Fail(QStringLiteral("unknown format version \"%1\"").arg(attributes[0].value())), false;
+        const bool read = ReadContent(root, [&] {
+            if (*report || m_reader.name() != QStringView(kReportClassName))
+                return Fail(QStringLiteral("a report file holds exactly one report")), false;
+            *report = ReadObject(1);
+            return bool(*report);
+        });
+        if (!read)
+            return false;
+        if (!root.text.isEmpty())
+            return Fail(QStringLiteral("unexpected text in the root element")), false;
+        if (!*report)
+            return Fail(QStringLiteral("a report file holds exactly one report")), false;
+        return true;
+    }
+
+    // The object element just started, read whole.
+    ComPtr<EngineObject> ReadObject(int depth)
+    {
+        if (depth > kMaxObjectDepth)
+            return Fail(QStringLiteral("objects nested deeper than %1").arg(kMaxObjectDepth));
+        const SchemaClass* schema = FindClass(m_reader.name());
+        if (!schema)
+            return Fail(QStringLiteral("unknown engine class \"%1\"").arg(m_reader.name()));
+        Element node{schema->className};
+        if (!m_reader.attributes().isEmpty())
+            return Fail(QStringLiteral("unexpected attribute on <%1>").arg(node.Name()));
+        ComPtr<EngineObject> object = EngineObject::Create(schema);
+        std::vector<bool> seenProperty(schema->properties.size());
+        std::vector<bool> seenChild(schema->children.size());
+        std::vector<bool> seenCollection(schema->collections.size());
+        const bool read = ReadContent(node, [&] {
+            const QStringView name = m_reader.name();
+            const bool isChild = name == QStringView(kChildElement);
+            if (isChild || name == QStringView(kCollectionElement)) {
+                const QXmlStreamAttributes attributes = m_reader.attributes();
+                if (attributes.size() != 1 || attributes[0].qualifiedName() != u"name")
+                    return Fail(QStringLiteral("<%1> in <%2> needs exactly a name").arg(name, node.Name())), false;
+                const QString itemName = attributes[0].value().toString();
+                return isChild ? ReadChild(*object, itemName, seenChild, depth)
+                               : ReadCollection(*object, itemName, seenCollection, depth);
+            }
+            return ReadProperty(*object, seenProperty, depth);
+        });
+        if (!read)
+            return {};
+        if (!node.text.isEmpty())
+            return Fail(QStringLiteral("unexpected text in <%1>").arg(node.Name()));
+        object->CompactValues();
+        return object;
+    }
+
+    bool ReadChild(EngineObject& object, const QString& name, std::vector<bool>& seen, int depth)
+    {
+        const int index = object.ChildIndex(name);
+        if (index < 0)
+            return Fail(QStringLiteral("unknown child \"%1\" of %2").arg(name, object.ClassName())), false;
+        if (seen[size_t(index)])
+            return Fail(QStringLiteral("child \"%1\" given twice").arg(name)), false;
+        seen[size_t(index)] = true;
+        Element element{kChildElement};
+        ComPtr<EngineObject> child;
+        const bool read = ReadContent(element, [&] {
+            if (child)
+                return Fail(QStringLiteral("child \"%1\" must hold one object").arg(name)), false;
+            if (m_reader.name() != QStringView(object.Schema().children[size_t(index)].className))
+                return Fail(QStringLiteral("child \"%1\" of the wrong class").arg(name)), false;
+            child = ReadObject(depth + 1);
+            return bool(child);
+        });
+        if (!read)
+            return false;
+        if (!child)
+            return Fail(QStringLiteral("child \"%1\" must hold one object").arg(name)), false;
+        object.ReplaceChild(index, std::move(child));
+        return true;
+    }
+
+    bool ReadCollection(EngineObject& object, const QString& name, std::vector<bool>& seen, int depth)
+    {
+        const int index = object.CollectionIndex(name);
+        if (index < 0)
+            return Fail(QStringLiteral("unknown collection \"%1\" of %2").arg(name, object.ClassName())), false;
+        if (seen[size_t(index)])
+            return Fail(QStringLiteral("collection \"%1\" given twice").arg(name)), false;
+        seen[size_t(index)] = true;
+        EngineCollection* collection = object.Collection(index);
+        Element element{kCollectionElement};
+        const bool read = ReadContent(element, [&] {
+            if (element.children > kMaxCollectionItems)
+                return Fail(QStringLiteral("collection \"%1\" has more than %2 items").arg(name).arg(kMaxCollectionItems)), false;
+            ComPtr<EngineObject> item = ReadObject(depth + 1);
+            if (!item)
+                return false;
+            if (!collection->Accepts(item->Schema()))
+                return Fail(QStringLiteral("a %1 cannot be in collection \"%2\"").arg(item->ClassName(), name)), false;
+            collection->Append(std::move(item));
+            return true;
+        });
+        if (!read)
+            return false;
+        if (!element.text.isEmpty())
+            return Fail(QStringLiteral("unexpected text in collection \"%1\"").arg(name)), false;
+        return true;
+    }
+
+    bool ReadProperty(EngineObject& object, std::vector<bool>& seen, int depth)
+    {
+        const int index = object.PropertyIndex(m_reader.name());
+        if (index < 0)
+            return Fail(QStringLiteral("unknown property \"%1\" of %2").arg(m_reader.name(), object.ClassName())), false;
+        Element element{object.Schema().properties[size_t(index)].name};
+        if (seen[size_t(index)])
+            return Fail(QStringLiteral("property \"%1\" given twice").arg(element.Name())), false;
+        seen[size_t(index)] = true;
+        const VARTYPE type = object.Schema().properties[size_t(index)].type;
+        const auto badValue = [&] {
+            return Fail(QStringLiteral("bad value of property \"%1\" of %2").arg(element.Name(), object.ClassName())), false;
+        };
+        ValueText text;
+        QString badAttribute;
+        const QXmlStreamAttributes attributes = m_reader.attributes();
+        for (const QXmlStreamAttribute& a : attributes) {
+            if (a.qualifiedName() == u"enc" && a.value() == u"base64")
+                text.base64 = true;
+            else if (a.qualifiedName() == u"vt")
+                text.variantType = a.value().toString();
+            else if (badAttribute.isNull())
+                badAttribute = a.qualifiedName().toString();
+        }
+        // An object property holding a report.
+        ComPtr<EngineObject> report;
+        const bool read = ReadContent(element, [&] {
+            if (type != VT_UNKNOWN || report || !attributes.isEmpty() || m_reader.name() != QStringView(kReportClassName))
+                return Fail(QStringLiteral("property \"%1\" holds elements").arg(element.Name())), false;
+            report = ReadObject(depth + 1);
+            return bool(report);
+        });
+        if (!read)
+            return false;
+        if (report) {
+            if (FAILED(object.SetValue(index, CComVariant(static_cast<IUnknown*>(static_cast<IEngineReport*>(report.Get()))))))
+                return badValue();
+            return true;
+        }
+        if (!badAttribute.isNull())
+            return Fail(QStringLiteral("unexpected attribute %1 on property \"%2\"").arg(badAttribute, element.Name())), false;
+        text.text = std::move(element.text);
+        CComVariant value;
+        if (FAILED(ValueFromText(text, type, &value)) || FAILED(object.SetValue(index, value)))
+            return badValue();
+        return true;
+    }
+
+    QXmlStreamReader m_reader;
+    QString* m_error;
+    bool m_failed = false;
+    qsizetype m_elements = 0;
+    int m_open = 0;
+};
+
+} // namespace
+
+ComPtr<EngineObject> ReadReportFile(const QByteArray& data, QString* error)
+{
+    if (data.size() > kMaxInputBytes) {
+        if (error)
+            *error = QStringLiteral("input larger than %1 bytes").arg(kMaxInputBytes);
+        return {};
+    }
+    return ReportFileReader(data, error).Read();
 }
 
 CaptureWriter::CaptureWriter() : m_writer(std::make_unique<QXmlStreamWriter>(&m_data))

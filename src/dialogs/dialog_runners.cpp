@@ -65,6 +65,16 @@ bool BrowsePicturePath(QString* path)
     return true;
 }
 
+// The chosen path replaces the one in the row, which the dialog starts from.
+bool PromptOpenFileFromPath(const QString& filter, const QString& extension, QString* path)
+{
+    QString chosen;
+    if (!PromptOpenFileName(&chosen, filter, extension, *path))
+        return false;
+    *path = chosen;
+    return true;
+}
+
 void ReportPaperSetting(CDSObject* object)
 {
     if (IDesignHost* designer = object ? object->GetDesigner() : nullptr)
@@ -104,6 +114,13 @@ void InstallDialogRunners()
     runners.browsePictureFile = &BrowsePicturePath;
     runners.editImageList = &EditImageList;
     runners.reportPaperSetting = &ReportPaperSetting;
+    runners.promptOpenFileName = &PromptOpenFileFromPath;
+    // Property rows that run a designer action (the database query, the
+    // title layout) go through its dispatch, which tests the action first.
+    runners.doDesignerAction = [](CDSObject* object, long action) {
+        if (IDesignHost* designer = object ? object->GetDesigner() : nullptr)
+            designer->RunAction(action);
+    };
 }
 
 } // namespace KXDesign

@@ -362,7 +362,11 @@ CDSColumnTitleCell* InsertColumnTitleCellWithUndo(CDSDetailGrid* grid)
     if (grid == nullptr || grid->GetTitle() == nullptr)
         return nullptr;
     Push(grid, std::make_unique<CDetailGridMemento>(grid));
-    return grid->GetTitle()->AddTitleGroupCell();
+    CDSColumnTitleCell* cell = grid->GetTitle()->AddTitleGroupCell();
+    // Placed at once: a loaded grid lays its cells out, and the whole-grid
+    // records must find the cell as a load would leave it.
+    grid->RelayoutTitle();
+    return cell;
 }
 
 void DeleteColumnWithUndo(CDSColumn* column)

@@ -3,29 +3,52 @@
 #include "editing/undo_host.h"
 #include "model/design_host.h"
 
+#include <QDebug>
+
+#include <utility>
+
 namespace KXDesign::KXUndoRedo {
 
 namespace {
 
 // Leaves UndoAddToSelection set and the applying mark cleared however the
-// record's Undo or Redo ends.
+// record's Undo or Redo ends. The observers hear the step once, when it is
+// done, not once for every record of a large group.
 class ApplyScope {
 public:
-    explicit ApplyScope(bool& applying) : m_applying(applying)
+    ApplyScope(bool& applying, IDesignHost* designer) : m_applying(applying), m_designer(designer)
     {
         m_applying = true;
         UndoAddToSelection = false;
+        if (m_designer)
+            m_designer->BeginChangeBatch();
     }
     ~ApplyScope()
     {
         UndoAddToSelection = true;
         m_applying = false;
+        // Only when a record threw: the step is left as the record left it,
+        // and a second exception must not escape while the first unwinds.
+        try {
+            Finish();
+        } catch (...) {
+            qDebug("undo step: an observer failed while the step was unwinding");
+        }
     }
     ApplyScope(const ApplyScope&) = delete;
     ApplyScope& operator=(const ApplyScope&) = delete;
 
+    // Sends what the observers were held from; an observer's exception passes.
+    void Finish()
+    {
+        IDesignHost* designer = std::exchange(m_designer, nullptr);
+        if (designer)
+            designer->EndChangeBatch();
+    }
+
 private:
     bool& m_applying;
+    IDesignHost* m_designer;
 };
 
 } // namespace
@@ -82,8 +105,9 @@ void CUndoManager::AbandonMacro()
     std::unique_ptr<CMacroMemento> group = std::move(m_openGroup);
     m_groupDepth = 0;
     if (group->GetCount() > 0) {
-        ApplyScope scope(m_applying);
+        ApplyScope scope(m_applying, m_designer);
         group->Undo(m_designer);
+        scope.Finish();
     }
 }
 
@@ -97,8 +121,9 @@ void CUndoManager::Undo()
         return;
     Entry& entry = m_records[size_t(m_currentIndex)];
     {
-        ApplyScope scope(m_applying);
+        ApplyScope scope(m_applying, m_designer);
         entry.record->Undo(m_designer);
+        scope.Finish();
     }
     UpdateWeight(entry);
     --m_currentIndex;
@@ -111,8 +136,9 @@ void CUndoManager::Redo()
         return;
     Entry& entry = m_records[size_t(m_currentIndex + 1)];
     {
-        ApplyScope scope(m_applying);
+        ApplyScope scope(m_applying, m_designer);
         entry.record->Redo(m_designer);
+        scope.Finish();
     }
     UpdateWeight(entry);
     ++m_currentIndex;

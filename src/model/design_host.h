@@ -86,6 +86,12 @@ public:
     virtual void NotifyChanges(int32_t codeA, int32_t codeB) = 0;
     // The object of the last NotifyChange.
     virtual CDSObject* GetLastChangedObject() const = 0;
+    // Between these (nested), repeats of the codes that name no object
+    // (selection, property values, property list, layout metrics) are held
+    // and heard once, with the selection: before any other code is notified,
+    // and at the end.
+    virtual void BeginChangeBatch() = 0;
+    virtual void EndChangeBatch() = 0;
     // Forgets an object that goes (last changed object, pressed band cell).
     virtual void ForgetObject(const CDSObject* object) = 0;
     // The design's dirty mark.

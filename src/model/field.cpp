@@ -116,7 +116,9 @@ void CDSField::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
     engine->PutLong(kLengthKey, m_length);
     engine->PutBool(kRTrimKey, m_rtrimBlankChars ? VARIANT_TRUE : VARIANT_FALSE);
     engine->PutText(kScriptKey, text(m_getDisplayTextScript));
-    engine->PutText(kDBFieldNameKey, text(m_dbFieldName));
+    // An empty column name is written as the name it stands for: the load
+    // cannot tell it from a missing one and would take the name anyway.
+    engine->PutText(kDBFieldNameKey, CComBSTR(ColumnKey()).m_str);
 }
 
 void CDSField::Delete()

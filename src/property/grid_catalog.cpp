@@ -18,6 +18,9 @@
 #include "property/base_properties.h"
 #include "property/bitset_property.h"
 #include "property/catalog_rows.h"
+#include "property/collection_members.h"
+#include "property/collection_property.h"
+#include "property/custom_property.h"
 #include "property/property_commands.h"
 #include "property/string_property.h"
 #include "toolkit/kx_exception.h"
@@ -88,6 +91,19 @@ bool CellBackColorIsDefault(CDSObject* object)
 {
     auto* cell = dynamic_cast<TCell*>(object);
     return cell && cell->GetRow() && cell->BackColor() == cell->GetRow()->BackColor();
+}
+
+// The collection rows are default while the collection is empty.
+bool GridColumnsAreDefault(CDSObject* object)
+{
+    auto* grid = dynamic_cast<Grid*>(object);
+    return grid && grid->Columns().empty();
+}
+
+bool GridGroupsAreDefault(CDSObject* object)
+{
+    auto* grid = dynamic_cast<Grid*>(object);
+    return grid && grid->Groups().empty();
 }
 
 double TitleCellHeight(const TitleCell& cell) { return cell.Height().units; }
@@ -261,6 +277,20 @@ void AddDetailGridProperties(CPropertyCatalog& catalog)
     FlagRow<Grid, &Grid::GetCenterView, &Grid::SetCenterView>(
         catalog, {key, u"CenterView", 22178, 24080, kAction, kRefreshLayout},
         &FieldIsDefault<Grid, &Grid::GetCenterView, true>);
+    {
+        auto& columns = AddRow<CCollectionProperty>(
+            catalog, {key, u"Columns", kIdColumnsDisplay, kIdColumnsDescription, kCategoryMisc, kRefreshLayout});
+        InitColumnsCollection(columns);
+        columns.SetIsDefaultFn(&GridColumnsAreDefault);
+    }
+    {
+        auto& groups = AddRow<CCollectionProperty>(
+            catalog, {key, u"Groups", kIdGroupsDisplay, kIdGroupsDescription, kCategoryMisc, kRefreshLayout});
+        InitGroupsCollection(groups);
+        groups.SetIsDefaultFn(&GridGroupsAreDefault);
+    }
+    AddRow<CCustomProperty>(catalog, {key, u"TitleLayout", 22233, 24114, kCategoryMisc, kRefreshLayout})
+        .SetCustomFn(&EditColumnTitleLayoutAction);
 }
 
 void AddColumnProperties(CPropertyCatalog& catalog)

@@ -2,6 +2,7 @@
 
 #include "property/base_properties.h"
 #include "property/control_catalog.h"
+#include "property/data_catalog.h"
 #include "property/grid_catalog.h"
 #include "property/report_catalog.h"
 #include "toolkit/resource_strings.h"
@@ -137,13 +138,12 @@ bool CPropertyCatalog::ShowOneProperty(const QString& className, const QString& 
 
 void BuildPropertyCatalog(CPropertyCatalog& catalog)
 {
-    // The design classes' own rows come between these in builder order; a
-    // named class's builder starts with its Name row.
+    // A named class's builder starts with its Name row.
     AddTagProperty(catalog);
     AddSectionProperties(catalog);
     AddBandCellFontProperty(catalog);
     AddReportProperties(catalog);
-    AddNameProperty(catalog, TypeCode::Parameter);
+    AddParameterProperties(catalog);
     AddReportSectionProperties(catalog);
     AddReportHeaderProperties(catalog);
     AddReportFooterProperties(catalog);
@@ -159,7 +159,9 @@ void BuildPropertyCatalog(CPropertyCatalog& catalog)
     AddGroupHeaderProperties(catalog);
     AddGroupFooterProperties(catalog);
     AddControlCatalogs(catalog);
-    AddNameProperty(catalog, TypeCode::Field);
+    AddRecordsetProperties(catalog);
+    AddFieldProperties(catalog);
+    AddCrossTabProperties(catalog);
 }
 
 } // namespace KXDesign::KXProperty

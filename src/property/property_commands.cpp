@@ -14,6 +14,8 @@
 #include "property/property_grid_site.h"
 #include "toolkit/resource_strings.h"
 
+#include "kx/designer_enums.h"
+
 #include <functional>
 
 namespace KXDesign::KXProperty {
@@ -164,6 +166,13 @@ QString SetupDatabaseQueryCommand(QString*, CPropertyBase*, const InspectedObjec
     if (run && First(objects))
         run(First(objects), kActionSetupDBQuery);
     return QString();
+}
+
+void EditColumnTitleLayoutAction(CDSObject* object)
+{
+    const auto& run = GetPropertyDialogRunners().doDesignerAction;
+    if (run && object)
+        run(object, kxdaReportColumnTitleLayout);
 }
 
 bool IsPropertyCommandAvailable(PropertyCommandFn command)

@@ -1,6 +1,7 @@
 #pragma once
 // The shared "..." commands of the command-string rows, the value-list
-// providers of the list rows and the summary box's expression choice. Each
+// providers of the list rows, the summary box's expression choice and the
+// title layout row's action. Each
 // command runs its dialog through the runners; a command whose dialog is not
 // installed offers no button.
 #include "property/property_base.h"
@@ -32,6 +33,10 @@ QString SetupDatabaseQueryCommand(QString* text, CPropertyBase* property, const 
 
 // Whether the dialogs a command runs are installed.
 bool IsPropertyCommandAvailable(PropertyCommandFn command);
+
+// Custom action of the grid's title layout row: the designer's column title
+// layout action for the designer of the object.
+void EditColumnTitleLayoutAction(CDSObject* object);
 
 // Value lists, filled when the list drops down.
 void ListDataFieldNames(CPropertyComboBox* editor);

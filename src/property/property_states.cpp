@@ -5,9 +5,12 @@
 #include "model/column_title_cell.h"
 #include "model/control.h"
 #include "model/cross_tab.h"
+#include "model/design_host.h"
 #include "model/field.h"
 #include "model/group.h"
 #include "model/summary_box.h"
+
+#include "kx/designer_enums.h"
 
 #include <algorithm>
 
@@ -132,6 +135,12 @@ PropertyState StateNotFreeCell(const InspectedObjects& objects)
 PropertyState StateNoPageGroup(const InspectedObjects& objects)
 {
     return DisabledWhen(AnyOf<CDSGroup>(objects, [](const CDSGroup& group) { return group.GetPageGroup(); }));
+}
+
+PropertyState StateDatabaseSettings(const InspectedObjects& objects)
+{
+    const IDesignHost* host = objects.empty() || !objects.front() ? nullptr : objects.front()->GetController();
+    return DisabledWhen(!host || !host->IsActionEnabled(kxdaSetupDBQuery));
 }
 
 PropertyState StateFieldFormat(const InspectedObjects& objects)

@@ -21,6 +21,8 @@ PropertyState StatePeriodTypeSet(const InspectedObjects& objects);
 PropertyState StateGroupTitleCell(const InspectedObjects& objects);
 PropertyState StateNotFreeCell(const InspectedObjects& objects);
 PropertyState StateNoPageGroup(const InspectedObjects& objects);
+// Editable only while the designer allows its database query action.
+PropertyState StateDatabaseSettings(const InspectedObjects& objects);
 PropertyState StateFieldFormat(const InspectedObjects& objects);
 PropertyState StateStringField(const InspectedObjects& objects);
 

@@ -676,7 +676,48 @@ void CDesignController::RemoveObserver(CObserverBase* observer)
         m_observers.erase(it);
 }
 
+namespace {
+
+// The codes whose observers read nothing but the current design: hearing a
+// run of them once gives the same views as hearing each.
+constexpr DesignChangeSet kBatchableChanges = ChangeBit(kChangeSelection) | ChangeBit(kChangePropertyValues) |
+                                              ChangeBit(kChangePropertyList) | ChangeBit(kChangeLayoutMetrics);
+
+} // namespace
+
+void CDesignController::BeginChangeBatch() { ++m_changeBatchDepth; }
+
+void CDesignController::EndChangeBatch()
+{
+    if (m_changeBatchDepth == 0 || --m_changeBatchDepth > 0)
+        return;
+    FlushHeldChanges();
+}
+
+void CDesignController::FlushHeldChanges()
+{
+    const DesignChangeSet held = m_heldChanges;
+    m_heldChanges = 0;
+    // Objects may have left the design while the codes were held: the
+    // selection goes first, so that no observer reads an object it held before.
+    if (held != 0)
+        DeliverToObservers(held | ChangeBit(kChangeSelection));
+}
+
 void CDesignController::NotifyObservers(DesignChangeSet codes)
+{
+    if (m_changeBatchDepth > 0) {
+        if ((codes & ~kBatchableChanges) == 0) {
+            m_heldChanges |= codes;
+            return;
+        }
+        // Observers hear what was held before the code that names an object.
+        FlushHeldChanges();
+    }
+    DeliverToObservers(codes);
+}
+
+void CDesignController::DeliverToObservers(DesignChangeSet codes)
 {
     static constexpr int32_t kOrder[] = {kChangeSelection, kChangePropertyValues, kChangePropertyList,
                                          kChangeLayoutMetrics, kChangeLayoutRebuilt, kChangeChildObjects,

@@ -171,6 +171,10 @@ public:
     void NotifyChange(int32_t code, CDSObject* object);
     void NotifyChanges(int32_t codeA, int32_t codeB);
     CDSObject* GetLastChangedObject() const { return m_lastChangedObject; }
+    // Holds the codes that name no object until the outermost EndChangeBatch;
+    // a code that names one, or a rebuild, first sends what is held.
+    void BeginChangeBatch();
+    void EndChangeBatch();
     // Forgets the object when it goes (last changed object, pressed band cell).
     void ForgetObject(const CDSObject* object);
 
@@ -188,6 +192,9 @@ private:
     void DoTextEditAction(long action, QWidget* edit);
     bool RunBuiltInAction(long action);
     void MarkDirty();
+    // Sends and clears the codes held by a change batch.
+    void FlushHeldChanges();
+    void DeliverToObservers(DesignChangeSet codes);
 
     bool m_dragging = false;
     POINT m_pressPoint{0, 0};
@@ -216,6 +223,8 @@ private:
     std::unique_ptr<KXCopyCutPaste::CCopyCutPasteManager, CopyCutPasteDeleter> m_copyCutPaste;
     std::vector<ObserverEntry> m_observers;
     uint64_t m_nextObserverSerial = 1;
+    int m_changeBatchDepth = 0;
+    DesignChangeSet m_heldChanges = 0;
     ComPtr<KXEngine::IEngineReport> m_scratchReport;
 };
 

@@ -188,6 +188,8 @@ public:
     void NotifyChange(int32_t code, CDSObject* object) override;
     void NotifyChanges(int32_t codeA, int32_t codeB) override;
     CDSObject* GetLastChangedObject() const override;
+    void BeginChangeBatch() override;
+    void EndChangeBatch() override;
     void ForgetObject(const CDSObject* object) override;
     long GetViewMode() const override;
     uint32_t GetOptions() const override;

@@ -58,6 +58,18 @@ void CKXDesigner::NotifyChanges(int32_t codeA, int32_t codeB)
         m_controller->NotifyChanges(codeA, codeB);
 }
 
+void CKXDesigner::BeginChangeBatch()
+{
+    if (m_controller)
+        m_controller->BeginChangeBatch();
+}
+
+void CKXDesigner::EndChangeBatch()
+{
+    if (m_controller)
+        m_controller->EndChangeBatch();
+}
+
 CDSObject* CKXDesigner::GetLastChangedObject() const
 {
     return m_controller ? m_controller->GetLastChangedObject() : nullptr;

@@ -40,6 +40,9 @@ public:
     void NotifyChange(int32_t code, CDSObject* object) override;
     void NotifyChanges(int32_t codeA, int32_t codeB) override;
     CDSObject* GetLastChangedObject() const override { return m_lastChangedObject; }
+    // Every code is heard at once here, as outside a batch.
+    void BeginChangeBatch() override {}
+    void EndChangeBatch() override {}
     void ForgetObject(const CDSObject* object) override;
     void SetDirty(bool dirty) override { m_dirty = dirty; }
     void SetPreviewStale(bool stale) override { m_previewStale = stale; }
@@ -55,9 +58,11 @@ public:
     COLORREF DesignGridRgb() const override { return m_gridRgb; }
     COLORREF DesignEdgeRgb() const override { return m_edgeRgb; }
 
-    // No design controller: no action is offered.
+    // No design controller: no action is offered; the actions asked for are
+    // kept in order.
     bool IsActionEnabled(long) const override { return false; }
-    void RunAction(long) override {}
+    void RunAction(long action) override { m_actionsRun.push_back(action); }
+    const std::vector<long>& ActionsRun() const { return m_actionsRun; }
     void SelectAll() override {}
 
     HDC__* CurrentPaintDC() const override { return m_paintDC; }
@@ -116,6 +121,7 @@ private:
     CDSObject* m_lastChangedObject = nullptr;
     std::vector<ObserverEntry> m_observers;
     std::vector<CDSObject*> m_pickerItems;
+    std::vector<long> m_actionsRun;
     ComPtr<KXEngine::IEngineReport> m_scratchReport;
     std::unique_ptr<KXUndoRedo::CUndoManager> m_undoManager;
     std::unique_ptr<CSelectionSet> m_selection;

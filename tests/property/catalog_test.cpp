@@ -60,7 +60,7 @@ protected:
 
 TEST_F(CatalogTest, BuildGivesTagForEveryObjectAndNameForTheNamedClasses)
 {
-    ASSERT_EQ(catalog.Size(), 271u);
+    ASSERT_EQ(catalog.Size(), 313u);
     const CPropertyEntry& tag = catalog.Entries().front();
     EXPECT_EQ(English(tag), QStringLiteral("Tag"));
     EXPECT_EQ(tag.classKey, TypeCode::Object);

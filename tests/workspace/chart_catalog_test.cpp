@@ -17,6 +17,7 @@
 #include "property/property_states.h"
 #include "tests/support/test_environment.h"
 #include "tests/workspace/catalog_row_values.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/resource_strings.h"
 
 #include "kx/designer.h"
@@ -179,17 +180,6 @@ constexpr RowCase kRows[] = {
     {"BarChart", u"PointWeight", 9},
     {"BarChart", u"BubbleScalePerCm", 2.5},
 };
-
-// Scrolls the grid with the mouse wheel until the row is wholly in view.
-void WheelRowIntoView(CPropertyGrid& grid, int row)
-{
-    for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
-        const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
-        QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&grid, &wheel);
-    }
-}
 
 } // namespace
 
@@ -430,7 +420,7 @@ TEST_F(ChartCatalogTest, DataRowOpensTheChartDataEditorWithItsUndoRecord)
         EXPECT_GE(row, 0);
         if (row < 0)
             return nullptr;
-        WheelRowIntoView(grid, row);
+        KXTest::WheelRowIntoView(grid, row);
         const QPoint at = grid.mapTo(first.host.get(), grid.ValueCellRect(row).center());
         QTest::mouseClick(top, Qt::LeftButton, Qt::NoModifier, at);
         CPropertyBase* current = grid.GetCurrentProperty();

@@ -13,10 +13,12 @@
 #include "model/recordset.h"
 #include "model/report.h"
 #include "model/section.h"
+#include "model/sub_report.h"
 #include "model/summary_box.h"
 #include "platform/com/ole_font.h"
 #include "platform/com/ole_picture.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/common_dialogs.h"
 #include "property/bitset_property.h"
 #include "property/boolean_property.h"
 #include "property/color_property.h"
@@ -26,8 +28,11 @@
 #include "property/number_property.h"
 #include "property/picture_property.h"
 #include "property/property_catalog.h"
+#include "property/property_grid.h"
+#include "property/property_inspector.h"
 #include "property/string_property.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/design_controller.h"
@@ -554,4 +559,29 @@ TEST_F(ControlCatalogTest, DefaultsOfFreshControls)
     CommitValue(first->Property(TypeCode::SubReport, "CanGrow"), {first->Control("SubReport1")},
                 Give<CBooleanProperty>(0));
     EXPECT_FALSE(first->Property(TypeCode::SubReport, "CanGrow")->IsDefault(first->Control("SubReport1")));
+}
+
+// The sub-report's "..." picks a template in the open-file dialog: the chosen
+// path is the row's value, one undo step; Cancel leaves the design as it was.
+TEST_F(ControlCatalogTest, SubReportFileIsPickedInTheOpenFileDialog)
+{
+    auto* sub = static_cast<CDSSubReport*>(first->Control("SubReport1"));
+    sub->Select(false);
+    QApplication::processEvents();
+    CPropertyGrid& grid = first->Impl()->GetInspector()->GetGrid();
+    const QByteArray before = first->Capture();
+    const int records = first->Undo()->GetCount();
+
+    KXTest::CommonDialogs().QueueFileCancel();
+    ASSERT_TRUE(KXTest::ClickRowEllipsis(first->host, grid, QStringLiteral("ReportFile")));
+    EXPECT_EQ(first->Capture(), before);
+    EXPECT_EQ(first->Undo()->GetCount(), records);
+
+    const QString chosen = KXTest::TempDir() + QStringLiteral("/child.kxf");
+    KXTest::CommonDialogs().QueueFile(chosen);
+    ASSERT_TRUE(KXTest::ClickRowEllipsis(first->host, grid, QStringLiteral("ReportFile")));
+    EXPECT_EQ(sub->GetReportFile(), chosen);
+    EXPECT_EQ(first->Undo()->GetCount(), records + 1);
+    first->Undo()->Undo();
+    EXPECT_EQ(first->Capture(), before);
 }

@@ -443,6 +443,44 @@ TEST_F(DesignControllerTest, ObserversInFixedOrderOverASnapshot)
     controller->RemoveObserver(&d);
 }
 
+TEST_F(DesignControllerTest, ChangeBatchHoldsRepeatsUntilAnObjectCodeOrItsEnd)
+{
+    std::vector<std::string> calls;
+    Recorder a("a", &calls);
+    controller->AddObserver(&a, kAllChanges);
+    controller->BeginChangeBatch();
+    controller->BeginChangeBatch();
+    for (int i = 0; i < 3; ++i) {
+        controller->NotifyChange(kChangeSelection, nullptr);
+        controller->NotifyChange(kChangePropertyValues, nullptr);
+    }
+    controller->NotifyChanges(kChangePropertyList, kChangeLayoutMetrics);
+    EXPECT_TRUE(calls.empty());
+    // A code that names an object comes after what was held, and is not held.
+    controller->NotifyChange(kChangeChildObjects, report);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "a2", "a5", "a3"}));
+    EXPECT_EQ(controller->GetLastChangedObject(), report);
+    calls.clear();
+    // Held codes come with the selection, read afresh before anything else.
+    controller->NotifyChange(kChangePropertyValues, nullptr);
+    controller->NotifyChanges(kChangeLayoutRebuilt, kChangeSelection);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a1", "a0", "a6"}));
+    calls.clear();
+    controller->NotifyChange(kChangeSelection, nullptr);
+    // Only the outermost end sends.
+    controller->EndChangeBatch();
+    EXPECT_TRUE(calls.empty());
+    controller->EndChangeBatch();
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0"}));
+    // Outside a batch, and after an end too many, every code is heard at once.
+    calls.clear();
+    controller->EndChangeBatch();
+    controller->NotifyChange(kChangeSelection, nullptr);
+    controller->NotifyChange(kChangeSelection, nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a0", "a0"}));
+    controller->RemoveObserver(&a);
+}
+
 TEST_F(DesignControllerTest, ContextMenuItemsAndCommand)
 {
     site.stackEmpty = false;

@@ -2,6 +2,7 @@
 // every row set through the inspector's property object survives a save and
 // a load into a new designer; the limits, the state rules, and the FreeCell
 // and row BackColor setters with undo and redo.
+#include "editing/structure_actions.h"
 #include "editing/undo_manager.h"
 #include "model/column.h"
 #include "model/column_content.h"
@@ -14,7 +15,11 @@
 #include "model/group_header.h"
 #include "model/kept_object.h"
 #include "model/report.h"
+#include "dialogs/coll_prop_inspector_dlg.h"
 #include "property/bitset_property.h"
+#include "property/collection_property.h"
+#include "property/custom_property.h"
+#include "property/property_grid.h"
 #include "property/boolean_property.h"
 #include "property/color_property.h"
 #include "property/enum_property.h"
@@ -27,6 +32,7 @@
 #include "property/string_property.h"
 #include "model/field.h"
 #include "model/recordset.h"
+#include "tests/dialogs/dialog_driver.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "toolkit/kx_exception.h"
@@ -34,10 +40,18 @@
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
+#include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace KXDesign;
@@ -453,4 +467,308 @@ TEST_F(GridCatalogTest, CellTextRowsAreGreyForFreeCellsAndDataFieldNamesAField)
                 EXPECT_EQ(entry->property->GetState(), free ? kPropertyDisabled : kPropertyEditable);
             }
     }
+}
+
+// The whole-grid record brings back the grid it captured whatever the grid
+// holds: grouping title cells without children (added as the title layout
+// dialog adds them) and recordset fields whose column name follows their name.
+TEST_F(GridCatalogTest, FreeCellUndoAndRedoGiveTheSameCaptureWhateverTheGridHolds)
+{
+    const struct {
+        const char* name;
+        int emptyGroupCells;
+        int fields;
+    } cases[] = {
+        {"plain grid", 0, 0},          {"one empty grouping cell", 1, 0}, {"two empty grouping cells", 2, 0},
+        {"one field", 0, 1},           {"two fields", 0, 2},              {"grouping cell and field", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridDesign design;
+        ComPtr<KXEngine::IEngineReport> blank;
+        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        design.Open(blank.Get());
+        ASSERT_EQ(design.designer->DoAction(kxdaInsertDetailGrid), S_OK);
+        CDSDetailGrid* grid = design.Grid();
+        ASSERT_NE(grid, nullptr);
+        while (grid->GetColumnCount() < 2)
+            ASSERT_EQ(design.designer->DoAction(kxdaInsertColumn), S_OK);
+        for (int i = 0; i < c.emptyGroupCells; ++i)
+            ASSERT_NE(KXUndoRedo::InsertColumnTitleCellWithUndo(grid), nullptr);
+        for (int i = 0; i < c.fields; ++i)
+            ASSERT_EQ(design.designer->DoAction(kxdaInsertField), S_OK);
+        ASSERT_EQ(int(grid->GetRecordset()->Fields().size()), c.fields);
+        design.Undo()->Clear();
+        CPropertyEntry* entry = design.Entry(TypeCode::ColumnCellBase, u"FreeCell");
+        const std::string before = design.Snapshot().toStdString();
+        ASSERT_TRUE(Commit(entry->property.get(), design.Object(Target::ContentCell), 1).isEmpty());
+        ASSERT_EQ(design.Undo()->GetCount(), 1);
+        const std::string after = design.Snapshot().toStdString();
+        ASSERT_NE(before, after);
+        for (int round = 0; round < 2; ++round) {
+            design.Undo()->Undo();
+            EXPECT_EQ(design.Snapshot().toStdString(), before) << round;
+            design.Undo()->Redo();
+            EXPECT_EQ(design.Snapshot().toStdString(), after) << round;
+        }
+    }
+}
+
+namespace {
+
+// The inspector of a design with its detail grid selected, driven with the mouse.
+struct GridInspector {
+    GridDesign& design;
+
+    CPropertyGrid& Grid() const { return design.impl->GetInspector()->GetGrid(); }
+    QWidget* Host() const { return design.host.get(); }
+    // The row of the property, scrolled into the grid's window; -1 when not shown.
+    int ShowRow(const char16_t* name) const
+    {
+        CPropertyGrid& grid = Grid();
+        const int row = grid.FindRow(QString::fromUtf16(name));
+        for (int turn = 0; row >= 0 && turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
+            const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
+            QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&grid, &wheel);
+        }
+        return row;
+    }
+    // Clicks the row's value cell, which opens its editor.
+    QWidget* OpenEditor(const char16_t* name) const
+    {
+        const int row = ShowRow(name);
+        EXPECT_GE(row, 0);
+        if (row < 0)
+            return nullptr;
+        QTest::mouseClick(Host()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          Grid().mapTo(Host(), Grid().ValueCellRect(row).center()));
+        CPropertyBase* current = Grid().GetCurrentProperty();
+        EXPECT_NE(current, nullptr);
+        return current ? current->GetEditorWindow() : nullptr;
+    }
+    // Clicks the "..." button of an open button editor.
+    template <class TProperty>
+    void ClickButton(TProperty* property) const
+    {
+        QWidget* edit = property->GetEditorWindow();
+        ASSERT_NE(edit, nullptr);
+        const QRect button = property->GetEditor().GetButtonRect();
+        ASSERT_FALSE(button.isEmpty());
+        QTest::mouseClick(Host()->windowHandle(), Qt::LeftButton, Qt::NoModifier, edit->mapTo(Host(), button.center()));
+    }
+};
+
+constexpr int kTitleLayoutDlgId = 221;
+
+} // namespace
+
+// The grid's collection and title layout rows: their texts, category,
+// state and default, shown for the detail grid.
+TEST_F(GridCatalogTest, CollectionAndTitleLayoutRows)
+{
+    const struct {
+        const char16_t* name;
+        int display;
+        int description;
+        const char* text;
+        bool collection;
+        bool moves;
+    } rows[] = {
+        {u"Columns", 22010, 24109, "(列集合)", true, false},
+        {u"Groups", 22012, 24111, "(分组集合)", true, true},
+        {u"TitleLayout", 22233, 24114, "(列标题布局)", false, false},
+    };
+    first.Grid()->Select(false);
+    GridInspector inspector{first};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QString::fromUtf16(r.name).toStdString());
+        CPropertyEntry* entry = first.Entry(kGrid, r.name);
+        ASSERT_NE(entry, nullptr);
+        CPropertyBase* property = entry->property.get();
+        EXPECT_EQ(entry->category, kCategoryMisc);
+        EXPECT_EQ(entry->singleObject, 0u);
+        EXPECT_EQ(entry->stateFn, nullptr);
+        EXPECT_EQ(property->GetRefreshKind(), kRefreshLayout);
+        EXPECT_EQ(property->GetDisplayId(), r.display);
+        EXPECT_EQ(property->GetDescriptionId(), r.description);
+        EXPECT_EQ(property->GetDisplayName(true), KXReuse::GetResString(r.display));
+        QString text;
+        property->GetValueText(text, true);
+        EXPECT_EQ(text, QString::fromUtf8(r.text));
+        entry->UpdateState({first.Grid()});
+        EXPECT_EQ(property->GetState(), kPropertyEditable);
+        EXPECT_GE(inspector.ShowRow(r.name), 0);
+        if (auto* collection = dynamic_cast<CCollectionProperty*>(property)) {
+            ASSERT_TRUE(r.collection);
+            EXPECT_NE(collection->GetListFn(), nullptr);
+            EXPECT_NE(collection->GetAddFn(), nullptr);
+            EXPECT_NE(collection->GetRemoveFn(), nullptr);
+            EXPECT_EQ(collection->GetMoveFn() != nullptr, r.moves);
+            EXPECT_TRUE(collection->GetEditor().HasButton());
+            // Default only while the grid has none.
+            EXPECT_FALSE(property->IsDefault(first.Grid()));
+        } else {
+            auto* custom = dynamic_cast<CCustomProperty*>(property);
+            ASSERT_NE(custom, nullptr);
+            EXPECT_FALSE(r.collection);
+            EXPECT_NE(custom->GetCustomFn(), nullptr);
+            EXPECT_TRUE(custom->GetEditor().HasButton());
+            EXPECT_FALSE(property->IsDefault(first.Grid()));
+        }
+    }
+    // The grid's own rows are not shown for a column.
+    first.Grid()->GetColumn(0)->Select(false);
+    for (const auto& r : rows)
+        EXPECT_LT(inspector.Grid().FindRow(QString::fromUtf16(r.name)), 0);
+
+    // Emptied collections are default.
+    CDSDetailGrid* grid = first.Grid();
+    while (grid->GetGroupCount() > 0)
+        grid->DeleteGroup(grid->GetGroup(0));
+    EXPECT_TRUE(first.Entry(kGrid, u"Groups")->property->IsDefault(grid));
+    EXPECT_FALSE(first.Entry(kGrid, u"Columns")->property->IsDefault(grid));
+    while (grid->GetColumnCount() > 0)
+        grid->DeleteColumn(grid->GetColumn(0), true);
+    EXPECT_TRUE(first.Entry(kGrid, u"Columns")->property->IsDefault(grid));
+    EXPECT_FALSE(first.Entry(kGrid, u"TitleLayout")->property->IsDefault(grid));
+}
+
+// The "..." of a collection row opens the collection editor on the grid; its
+// Add is one undo step, undone and redone with the same capture.
+TEST_F(GridCatalogTest, CollectionRowsOpenTheCollectionEditorOnTheGrid)
+{
+    const struct {
+        const char16_t* name;
+        bool moves;
+    } rows[] = {{u"Columns", false}, {u"Groups", true}};
+    GridInspector inspector{first};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(QString::fromUtf16(r.name).toStdString());
+        const bool columns = r.name == std::u16string_view(u"Columns");
+        CDSDetailGrid* grid = first.Grid();
+        auto members = [&] {
+            QStringList names;
+            if (columns)
+                for (const auto& column : first.Grid()->Columns())
+                    names << column->GetName();
+            else
+                for (const auto& group : first.Grid()->Groups())
+                    names << group->GetName();
+            return names;
+        };
+        const QStringList names = members();
+        grid->Select(false);
+        first.Undo()->Clear();
+        const std::string before = first.Snapshot().toStdString();
+        auto* property = dynamic_cast<CCollectionProperty*>(first.Entry(kGrid, r.name)->property.get());
+        ASSERT_NE(property, nullptr);
+        ASSERT_NE(inspector.OpenEditor(r.name), nullptr);
+        ASSERT_EQ(inspector.Grid().GetCurrentProperty(), property);
+        bool shown = false;
+        KXTest::Dialogs().ScriptTemplate(kCollPropInspectorDlgId, [&](QDialog& dialog) {
+            shown = true;
+            KXPlatform::CTemplateDialog& d = KXTest::AsTemplate(dialog);
+            EXPECT_EQ(dialog.windowTitle(), property->GetDisplayName(true));
+            EXPECT_EQ(KXTest::ListTexts(d, kIdcCollectionList), names);
+            EXPECT_EQ(d.Item<QPushButton>(kIdcCollectionUp)->isEnabled(), r.moves);
+            EXPECT_EQ(d.Item<QPushButton>(kIdcCollectionDown)->isEnabled(), r.moves);
+            KXTest::Click(d, kIdcCollectionAdd);
+            EXPECT_EQ(KXTest::ListTexts(d, kIdcCollectionList).size(), names.size() + 1);
+            return int(KXPlatform::IDOK);
+        });
+        inspector.ClickButton(property);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(KXTest::Dialogs().PendingScripts(), 0u);
+        EXPECT_EQ(members().size(), names.size() + 1);
+        EXPECT_EQ(members().mid(0, names.size()), names);
+        EXPECT_EQ(first.Undo()->GetCount(), 1);
+        const std::string after = first.Snapshot().toStdString();
+        ASSERT_NE(before, after);
+        for (int round = 0; round < 2; ++round) {
+            first.Undo()->Undo();
+            EXPECT_EQ(first.Snapshot().toStdString(), before) << round;
+            first.Undo()->Redo();
+            EXPECT_EQ(first.Snapshot().toStdString(), after) << round;
+        }
+    }
+}
+
+// The "..." of the title layout row does what the designer's column title
+// layout action does, in design and in layout-only mode: the same edit of the
+// inspector ended or left open, the same dialogs shown.
+TEST_F(GridCatalogTest, TitleLayoutRowDoesWhatTheColumnTitleLayoutActionDoes)
+{
+    CDSDetailGrid* grid = first.Grid();
+    auto* titleLayout = dynamic_cast<CCustomProperty*>(first.Entry(kGrid, u"TitleLayout")->property.get());
+    ASSERT_NE(titleLayout, nullptr);
+    GridInspector inspector{first};
+    struct Outcome {
+        QString tag;
+        int records = 0;
+        bool editing = false;
+        std::vector<int> dialogs;
+        bool operator==(const Outcome&) const = default;
+    };
+    // Types into the grid's Tag row (in design mode: the layout-only inspector
+    // edits no Tag), runs the command, and reads what followed.
+    auto run = [&](const std::function<void()>& command, bool typing) {
+        Outcome outcome;
+        grid->SetTag(QStringLiteral("before"));
+        grid->Select(false);
+        first.Undo()->Clear();
+        KXTest::ResetScriptableServices();
+        QLineEdit* edit = nullptr;
+        if (typing) {
+            edit = qobject_cast<QLineEdit*>(inspector.OpenEditor(u"Tag"));
+            EXPECT_NE(edit, nullptr);
+            if (!edit)
+                return outcome;
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, QStringLiteral("typed"));
+        }
+        command();
+        outcome.tag = grid->GetTag();
+        outcome.records = first.Undo()->GetCount();
+        CPropertyBase* current = inspector.Grid().GetCurrentProperty();
+        outcome.editing = edit && current && current->GetEditorWindow() == edit;
+        for (const auto& shown : KXTest::Dialogs().Runs())
+            outcome.dialogs.push_back(shown.templateId);
+        if (outcome.editing)
+            QTest::keyClick(edit, Qt::Key_Escape);
+        return outcome;
+    };
+    for (bool onlyLayout : {false, true}) {
+        SCOPED_TRACE(onlyLayout ? "layout only" : "design");
+        ASSERT_EQ(first.designer->put_OnlyLayout(onlyLayout ? VARIANT_TRUE : VARIANT_FALSE), S_OK);
+        VARIANT_BOOL on = VARIANT_FALSE;
+        ASSERT_EQ(first.designer->IsActionEnabled(kxdaReportColumnTitleLayout, &on), S_OK);
+        const bool enabled = on != VARIANT_FALSE;
+        const bool typing = !onlyLayout;
+        const Outcome byRow = run([&] { titleLayout->GetCustomFn()(grid); }, typing);
+        const Outcome byAction = run([&] { first.designer->DoAction(kxdaReportColumnTitleLayout); }, typing);
+        EXPECT_TRUE(byRow == byAction);
+        // An enabled action ends the edit first (committing it), a disabled one does nothing.
+        EXPECT_EQ(byRow.tag, typing && enabled ? QStringLiteral("typed") : QStringLiteral("before"));
+        EXPECT_EQ(byRow.records, typing && enabled ? 1 : 0);
+        EXPECT_EQ(byRow.editing, typing && !enabled);
+        EXPECT_EQ(byRow.dialogs, enabled ? std::vector<int>{kTitleLayoutDlgId} : std::vector<int>{});
+        if (onlyLayout) {
+            EXPECT_FALSE(enabled);
+        }
+    }
+    ASSERT_EQ(first.designer->put_OnlyLayout(VARIANT_FALSE), S_OK);
+
+    // A real click on the row's "..." runs the same command: the dialog the
+    // action shows, if the action is live, and nothing else.
+    VARIANT_BOOL enabled = VARIANT_FALSE;
+    ASSERT_EQ(first.designer->IsActionEnabled(kxdaReportColumnTitleLayout, &enabled), S_OK);
+    grid->Select(false);
+    KXTest::ResetScriptableServices();
+    ASSERT_NE(inspector.OpenEditor(u"TitleLayout"), nullptr);
+    ASSERT_EQ(inspector.Grid().GetCurrentProperty(), titleLayout);
+    inspector.ClickButton(titleLayout);
+    EXPECT_EQ(KXTest::Dialogs().Runs().size(), enabled ? 1u : 0u);
+    EXPECT_TRUE(KXTest::MessageBoxes().Shown().isEmpty());
 }

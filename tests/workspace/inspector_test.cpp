@@ -17,6 +17,7 @@
 #include "property/string_property.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/kx_splitter_window_t.h"
 #include "platform/gdi/gdi.h"
@@ -77,17 +78,6 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return engine;
 }
 
-// Scrolls the grid with the mouse wheel until the row is wholly in view.
-inline void WheelRowIntoView(KXDesign::KXProperty::CPropertyGrid& grid, int row)
-{
-    for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
-        const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
-        QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&grid, &wheel);
-    }
-}
-
 class EventLog final : public ComObjectImpl<IDispatch> {
 public:
     HRESULT Invoke(DISPID id, WORD, DISPPARAMS*, VARIANT*) override
@@ -145,7 +135,7 @@ protected:
         EXPECT_GE(row, 0) << english;
         if (row < 0)
             return nullptr;
-        WheelRowIntoView(Grid(), row);
+        KXTest::WheelRowIntoView(Grid(), row);
         QTest::mouseClick(Top(), Qt::LeftButton, Qt::NoModifier, GridPoint(Grid().ValueCellRect(row).center()));
         auto* edit = qobject_cast<QLineEdit*>(Grid().GetCurrentProperty()->GetEditorWindow());
         EXPECT_NE(edit, nullptr);
@@ -624,7 +614,7 @@ TEST_F(InspectorTest, DisabledNamesAreGreyAndNonDefaultValuesBold)
     title->SetTag(QStringLiteral("WWWW"));
     other->SetTag(QStringLiteral("WWWW"));
     inspector->OnPropertyValuesChanged();
-    WheelRowIntoView(Grid(), Row("Tag"));
+    KXTest::WheelRowIntoView(Grid(), Row("Tag"));
     const QImage image = Grid().grab().toImage();
     const QRect value = Grid().ValueCellRect(Row("Tag"));
     int right = value.left();

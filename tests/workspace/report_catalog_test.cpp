@@ -26,6 +26,7 @@
 #include "property/report_catalog.h"
 #include "tests/support/test_environment.h"
 #include "tests/workspace/catalog_row_values.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/resource_strings.h"
 
 #include "kx/designer_enums.h"
@@ -335,38 +336,13 @@ using KXPlatform::CTemplateDialog;
 using KXPlatform::IDCANCEL;
 using KXPlatform::IDOK;
 
-// Scrolls the grid with the mouse wheel until the row is wholly in view.
-void WheelRowIntoView(CPropertyGrid& grid, int row)
-{
-    for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
-        const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
-        QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&grid, &wheel);
-    }
-}
-
 // Selects the report, opens the row's editor with a click on its value and
 // clicks the editor's "..." button.
 void ClickEllipsis(ReportDesign& design, const char16_t* english)
 {
     design.Report()->Select(false);
     QApplication::processEvents();
-    QWidget& host = *design.host;
-    CPropertyGrid& grid = design.impl->GetInspector()->GetGrid();
-    const int row = grid.FindRow(QString::fromUtf16(english));
-    ASSERT_GE(row, 0);
-    WheelRowIntoView(grid, row);
-    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      grid.mapTo(&host, grid.ValueCellRect(row).center()));
-    CPropertyBase* current = grid.GetCurrentProperty();
-    ASSERT_NE(current, nullptr);
-    ASSERT_EQ(QString::fromUtf16(current->GetEnglishName()), QString::fromUtf16(english));
-    QWidget* edit = current->GetEditorWindow();
-    ASSERT_NE(edit, nullptr);
-    const QPoint button(edit->width() - CPropertyButtonEdit::kButtonWidth / 2 - 1, edit->height() / 2);
-    QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier, edit->mapTo(&host, button));
-    QApplication::processEvents();
+    ASSERT_TRUE(KXTest::ClickRowEllipsis(*design.host, design.impl->GetInspector()->GetGrid(), QString::fromUtf16(english)));
 }
 
 QString WriteBitmap(const char* name, int width, int height)

@@ -1,6 +1,8 @@
 #include "platform/com/metafile_reader.h"
 
 #include "platform/com/emf_record_bounds.h"
+#include "platform/com/metafile_svg.h"
+#include "platform/richedit/code_page.h"
 
 #include <QFile>
 #include <QRect>
@@ -11,10 +13,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include <emf2svg.h>
 #include <libwmf/api.h>
+#include <libwmf/ipa.h>
 #include <libwmf/svg.h>
 
 namespace KXPlatform {
@@ -25,6 +29,9 @@ constexpr quint32 kPlaceableKey = 0x9AC6CDD7u;
 constexpr quint32 kEmfSignature = 0x464D4520u; // " EMF"
 constexpr quint32 kEmrHeader = 1;
 constexpr quint32 kEmrEof = 14;
+constexpr quint32 kEmrSetWindowExtEx = 9;
+constexpr quint32 kEmrSetViewportExtEx = 11;
+constexpr qsizetype kEmfExtentRecordSize = 16;
 constexpr qsizetype kEmfHeaderMin = 88;
 constexpr qsizetype kEmfDescriptionFields = 60; // length and offset of the description
 constexpr qsizetype kPlaceableSize = 22;
@@ -127,7 +134,19 @@ WmfFonts& Fonts()
     return fonts;
 }
 
-// One libwmf session over a private copy of the bytes.
+// Writes text to a libwmf output stream as it is.
+void Put(wmfStream* out, QByteArray text)
+{
+    if (out && out->sputs)
+        out->sputs(text.data(), out->context);
+}
+
+// A number for an SVG attribute; 0 for what is not finite.
+QByteArray SvgNumber(double v) { return QByteArray::number(std::isfinite(v) ? v : 0.0, 'f', 4); }
+
+// One libwmf session over a private copy of the bytes. The SVG device's text
+// and bitmap output is replaced: libwmf copies the metafile's code-page bytes
+// into the SVG and misplaces the images it inlines.
 class WmfSession {
 public:
     explicit WmfSession(const QByteArray& bytes) : m_data(bytes.begin(), bytes.end())
@@ -147,6 +166,11 @@ public:
             m_api = nullptr;
             return;
         }
+        auto* functions = static_cast<wmfFunctionReference*>(m_api->function_reference);
+        m_drawText = functions->draw_text;
+        functions->draw_text = &WmfSession::DrawText;
+        functions->bmp_draw = &WmfSession::DrawBitmap;
+        m_api->user_data = this;
         m_open = wmf_mem_open(m_api, m_data.data(), static_cast<long>(m_data.size())) == wmf_E_None;
     }
     ~WmfSession()
@@ -163,10 +187,105 @@ public:
     wmfAPI* Api() const { return m_open ? m_api : nullptr; }
 
 private:
+    // Text in the character set of the selected font (the ANSI code page when
+    // the font names none), written to the SVG as UTF-8.
+    static void DrawText(wmfAPI* api, wmfDrawText_t* text)
+    {
+        auto* session = static_cast<WmfSession*>(api->user_data);
+        if (!session || !session->m_drawText || !text || !text->str)
+            return;
+        const wmfFont* font = text->dc ? text->dc->font : nullptr;
+        int codePage = font ? CharsetCodePage(font->lfCharSet) : 0;
+        if (codePage == 0)
+            codePage = kDefaultCodePage;
+        QByteArray utf8 = SvgCharacterData(DecodeCodePage(QByteArray(text->str), codePage));
+        char* const original = text->str;
+        text->str = utf8.data();
+        session->m_drawText(api, text);
+        text->str = original;
+    }
+
+    // A bitmap fills the destination rectangle of its record, stretched to it
+    // and mirrored when the rectangle runs against the axes.
+    static void DrawBitmap(wmfAPI* api, wmfBMP_Draw_t* draw)
+    {
+        wmf_svg_t* device = WMF_SVG_GetData(api);
+        if (!device || !device->out || !draw || !draw->dc || !draw->bmp.data || draw->crop.w == 0 ||
+            draw->crop.h == 0)
+            return;
+        const double unitX = draw->dc->pixel_width, unitY = draw->dc->pixel_height;
+        const double boxW = double(device->bbox.BR.x) - device->bbox.TL.x;
+        const double boxH = double(device->bbox.BR.y) - device->bbox.TL.y;
+        if (!(std::abs(unitX) > 0) || !(std::abs(unitY) > 0) || !(boxW > 0) || !(boxH > 0))
+            return;
+        // The destination extent in logical units, which libwmf reads unsigned.
+        auto extent = [](double v) { return v > 32767.0 ? v - 65536.0 : v; };
+        const double extX = extent(std::round(draw->pixel_width * draw->crop.w / std::abs(unitX)));
+        const double extY = extent(std::round(draw->pixel_height * draw->crop.h / std::abs(unitY)));
+        const double sx = device->width / boxW, sy = device->height / boxH;
+        const double x0 = (draw->pt.x - device->bbox.TL.x) * sx, y0 = (draw->pt.y - device->bbox.TL.y) * sy;
+        const double x1 = x0 + extX * unitX * sx, y1 = y0 + extY * unitY * sy;
+        const double left = std::min(x0, x1), top = std::min(y0, y1);
+        const double width = std::abs(x1 - x0), height = std::abs(y1 - y0);
+        if (!std::isfinite(left) || !std::isfinite(top) || !(width > 0) || !(height > 0) || !std::isfinite(width) ||
+            !std::isfinite(height))
+            return;
+        QByteArray tag = "<image x=\"" + SvgNumber(left) + "\" y=\"" + SvgNumber(top) + "\" width=\"" +
+                         SvgNumber(width) + "\" height=\"" + SvgNumber(height) + "\" preserveAspectRatio=\"none\"";
+        const bool mirrorX = x1 < x0, mirrorY = y1 < y0;
+        if (mirrorX || mirrorY) {
+            tag += " transform=\"matrix(" + QByteArray(mirrorX ? "-1" : "1") + " 0 0 " +
+                   QByteArray(mirrorY ? "-1" : "1") + ' ' + SvgNumber(mirrorX ? 2 * left + width : 0) + ' ' +
+                   SvgNumber(mirrorY ? 2 * top + height : 0) + ")\"";
+        }
+        tag += " xlink:href=\"data:image/png;base64,";
+        Put(device->out, tag);
+        wmf_ipa_bmp_b64(api, draw, device->out);
+        Put(device->out, "\"/>\n");
+    }
+
     std::vector<unsigned char> m_data;
     wmfAPI* m_api = nullptr;
     bool m_open = false;
+    void (*m_drawText)(wmfAPI*, wmfDrawText_t*) = nullptr;
 };
+
+// The enhanced metafile as the converter is to see it: an extent record with
+// the frame (in device units) after the header for each of the window and
+// viewport extents that the records never set. libemf2svg would divide by
+// the zero extents it starts with.
+std::vector<char> WithFrameExtents(const QByteArray& bytes, const MetafileInfo& info)
+{
+    const qsizetype headerSize = ReadU32(bytes, 4);
+    bool windowExt = false, viewportExt = false;
+    for (qsizetype at = headerSize; at + 8 <= info.length;) {
+        const quint32 type = ReadU32(bytes, at);
+        windowExt = windowExt || type == kEmrSetWindowExtEx;
+        viewportExt = viewportExt || type == kEmrSetViewportExtEx;
+        at += ReadU32(bytes, at + 4);
+    }
+    const auto extent = [](double v) { return qint32(std::clamp(std::lround(v), 1L, 0x7FFFFFFFL)); };
+    const qint32 cx = extent(info.svgFrame.width()), cy = extent(info.svgFrame.height());
+    QByteArray added;
+    for (const auto& [type, present] : {std::pair{kEmrSetWindowExtEx, windowExt}, {kEmrSetViewportExtEx, viewportExt}}) {
+        if (present)
+            continue;
+        char record[kEmfExtentRecordSize];
+        qToLittleEndian<quint32>(type, record);
+        qToLittleEndian<quint32>(quint32(kEmfExtentRecordSize), record + 4);
+        qToLittleEndian<qint32>(cx, record + 8);
+        qToLittleEndian<qint32>(cy, record + 12);
+        added.append(record, sizeof record);
+    }
+    std::vector<char> data;
+    data.reserve(size_t(info.length + added.size()));
+    data.insert(data.end(), bytes.constData(), bytes.constData() + headerSize);
+    data.insert(data.end(), added.constData(), added.constData() + added.size());
+    data.insert(data.end(), bytes.constData() + headerSize, bytes.constData() + info.length);
+    qToLittleEndian<quint32>(quint32(data.size()), data.data() + 48);
+    qToLittleEndian<quint32>(ReadU32(bytes, 52) + quint32(added.size() / kEmfExtentRecordSize), data.data() + 52);
+    return data;
+}
 
 } // namespace
 
@@ -315,7 +434,7 @@ QByteArray EnhancedMetafileToSvg(const QByteArray& bytes, const MetafileInfo& in
 {
     if (info.type != PICTYPE_ENHMETAFILE || info.length <= 0 || info.length > bytes.size())
         return {};
-    std::vector<char> data(bytes.constData(), bytes.constData() + info.length);
+    std::vector<char> data = WithFrameExtents(bytes, info);
     // The converter reads the description up to a terminating zero, beyond its
     // stated length; it is never drawn, so the copy it sees has none.
     std::memset(data.data() + kEmfDescriptionFields, 0, 8);
@@ -334,7 +453,7 @@ QByteArray EnhancedMetafileToSvg(const QByteArray& bytes, const MetafileInfo& in
     std::free(out);
     if (svg.isEmpty())
         return {};
-    return WithViewBox(svg, info.svgFrame);
+    return WithViewBox(WithOpenStrokedPaths(WithUnfilledPolylines(svg)), info.svgFrame);
 }
 
 QByteArray WindowsMetafileToSvg(const QByteArray& bytes, MetafileInfo& info)
@@ -368,6 +487,7 @@ QByteArray WindowsMetafileToSvg(const QByteArray& bytes, MetafileInfo& info)
         return {};
     char description[] = "metafile";
     device->Description = description;
+    device->flags |= WMF_SVG_INLINE_IMAGES;
     device->bbox.TL.x = float(frame.left());
     device->bbox.TL.y = float(frame.top());
     device->bbox.BR.x = float(frame.right());
@@ -387,7 +507,7 @@ QByteArray WindowsMetafileToSvg(const QByteArray& bytes, MetafileInfo& info)
     if (svg.isEmpty())
         return {};
     // The SVG device maps the frame onto width x height.
-    return WithViewBox(svg, QRectF(0, 0, device->width, device->height));
+    return WithViewBox(WithXlinkNamespace(WithUnfilledPolylines(svg)), QRectF(0, 0, device->width, device->height));
 }
 
 ComPtr<COlePicture> ReadMetafilePicture(const QByteArray& bytes)

@@ -6,6 +6,7 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QtEndian>
 
 #include <cmath>
 
@@ -22,6 +23,35 @@ MetafileReader& InstalledMetafileReader()
 // Pictures larger than this many pixels are refused, so that a hostile header
 // cannot make us allocate gigabytes.
 constexpr qint64 kMaxPicturePixels = qint64(16384) * 16384;
+
+// The system icon size: of an icon or cursor file with several entries, the
+// picture shows the entry of this size.
+constexpr int kSystemIconSize = 32;
+constexpr qsizetype kIconDirectorySize = 6;
+constexpr qsizetype kIconEntrySize = 16;
+
+// The index of the directory entry of the system icon size (the deepest
+// colours among several); -1 when the file has none.
+int SystemSizeIconEntry(const QByteArray& bytes)
+{
+    if (bytes.size() < kIconDirectorySize)
+        return -1;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    const int count = qFromLittleEndian<quint16>(data + 4);
+    int best = -1, bestBits = -1;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype at = kIconDirectorySize + qsizetype(i) * kIconEntrySize;
+        if (at + kIconEntrySize > bytes.size())
+            break;
+        const int width = data[at] ? data[at] : 256, height = data[at + 1] ? data[at + 1] : 256;
+        const int bits = qFromLittleEndian<quint16>(data + at + 6);
+        if (width == kSystemIconSize && height == kSystemIconSize && bits > bestBits) {
+            best = i;
+            bestBits = bits;
+        }
+    }
+    return best;
+}
 
 } // namespace
 
@@ -125,13 +155,23 @@ ComPtr<COlePicture> LoadPictureFromBytes(const QByteArray& bytes)
     static const QList<QByteArray> kAccepted = {"bmp", "jpeg", "jpg", "gif", "png", "ico", "cur", "tiff", "tif"};
     if (!kAccepted.contains(format))
         return {};
+    const bool icon = format == "ico" || format == "cur";
+    // As the platform's loader: the pixels as stored, whatever orientation
+    // the file's EXIF data asks for; the size from the pixels at screen
+    // resolution, whatever resolution the file gives.
+    imageReader.setAutoTransform(false);
+    if (icon) {
+        // Without an entry of that size, the first one.
+        if (const int entry = SystemSizeIconEntry(bytes); entry > 0)
+            imageReader.jumpToImage(entry);
+    }
     const QSize size = imageReader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels)
         return {};
     QImage image = imageReader.read();
     if (image.isNull())
         return {};
-    const SHORT type = (format == "ico" || format == "cur") ? PICTYPE_ICON : PICTYPE_BITMAP;
+    const SHORT type = icon ? PICTYPE_ICON : PICTYPE_BITMAP;
     return ComPtr<COlePicture>(new COlePicture(std::move(image), bytes, type));
 }
 

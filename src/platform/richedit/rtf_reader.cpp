@@ -25,7 +25,33 @@ constexpr double kTwipsPerPixel = 15.0; // 1440 twips per inch at 96 dpi
 constexpr double kDefaultPointSize = 12.0;
 constexpr int kMaxWordLength = 32;
 
-enum class Destination { Text, Skip, FontTable, ColorTable };
+constexpr int kMaxCells = 64;
+constexpr int kListLevels = 9;
+constexpr int kMaxListNumber = 32767; // as far as word processors count
+
+enum class Destination {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    ListTable,
+    ListOverrideTable,
+    LevelText,
+    LevelNumbers,
+};
+
+// Which characters the text after \loch, \hich or \dbch is.
+enum class CharKind { Low, High, Double };
+
+// Character properties that apply to one kind of character only (\af, \afs,
+// \ab, \ai after \hich or \dbch); unset members leave the regular ones.
+struct AssociatedProps {
+    int font = -1;
+    int halfPoints = 0;
+    int bold = -1;
+    int italic = -1;
+    friend bool operator==(const AssociatedProps&, const AssociatedProps&) = default;
+};
 
 struct CharState {
     int font = -1; // -1: the default font (\deff)
@@ -35,8 +61,13 @@ struct CharState {
     bool underline = false;
     bool strike = false;
     int foreground = 0; // colour table index; 0 is "auto"
-    int background = 0;
-    int vertical = 0; // 1 superscript, -1 subscript
+    int background = 0; // \highlight, \cb
+    int shading = 0;    // \chcbpat, shown where there is no highlight
+    int vertical = 0;   // 1 superscript, -1 subscript
+    int raise = 0;      // \upN (positive) or \dnN (negative), half-points
+    CharKind kind = CharKind::Low;
+    AssociatedProps high;
+    AssociatedProps wide;
     friend bool operator==(const CharState&, const CharState&) = default;
 };
 
@@ -56,6 +87,9 @@ struct ParaState {
     bool lineMultiple = false;
     std::vector<TabStop> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    bool inTable = false;
+    int list = 0;  // \lsN: the list override; 0 none
+    int level = 0; // \ilvlN
 };
 
 struct GroupState {
@@ -63,6 +97,7 @@ struct GroupState {
     ParaState para;
     Destination destination = Destination::Text;
     int unicodeSkip = 1;
+    bool label = false; // inside \listtext or \pntext
 };
 
 struct FontEntry {
@@ -81,13 +116,37 @@ struct Paragraph {
     ParaState para;
     CharState mark;
     std::vector<Run> runs;
+    bool labelWritten = false; // a \listtext or \pntext with text of its own
+    bool labelEmpty = false;   // one that holds no text but white space
+    size_t labelRun = 0;       // where the label goes
+    CharState labelChars;
+};
+
+// One level of a list table entry.
+struct ListLevel {
+    int format = 0; // \levelnfc
+    int start = 1;
+    int follow = 0; // 0 tab, 1 space, 2 nothing
+    int font = -1;
+    QString text;    // \leveltext: a length, then text and level placeholders
+    QString numbers; // \levelnumbers: 1-based offsets of the placeholders
+};
+
+struct ListDefinition {
+    int id = 0;
+    std::vector<ListLevel> levels;
+};
+
+struct ListCounter {
+    int value[kListLevels] = {};
+    bool started[kListLevels] = {};
 };
 
 // Destinations whose content is not text of the document.
 constexpr const char* kSkippedDestinations[] = {
     "info",      "stylesheet", "pict",       "header",      "headerl",     "headerr",   "headerf",
     "footer",    "footerl",    "footerr",    "footerf",     "footnote",    "annotation", "object",
-    "fldinst",   "filetbl",    "listtable",  "listoverridetable", "revtbl", "rsidtbl",  "generator",
+    "fldinst",   "filetbl",    "listname",   "revtbl",      "rsidtbl",     "generator",
     "xmlnstbl",  "themedata",  "colorschememapping", "latentstyles", "datastore", "pgdsctbl",
     "bkmkstart", "bkmkend",    "nonshppict", "shppict",     "shp",         "shpinst",   "pn",
     "template",  "userprops",  "docvar",     "author",      "operator",    "title",     "subject",
@@ -102,6 +161,31 @@ bool IsSkippedDestination(const QByteArray& word)
 {
     return std::any_of(std::begin(kSkippedDestinations), std::end(kSkippedDestinations),
                        [&](const char* name) { return word == name; });
+}
+
+// Destinations read here that producers may mark ignorable with "\*"; any
+// other "{\*\word" group is skipped whole.
+constexpr const char* kStarredDestinations[] = {
+    "fldrslt", "fonttbl", "colortbl", "listtable", "listoverridetable", "listtext", "pntext",
+};
+
+bool IsStarredDestination(const QByteArray& word)
+{
+    return std::any_of(std::begin(kStarredDestinations), std::end(kStarredDestinations),
+                       [&](const char* name) { return word == name; });
+}
+
+// The kind of a character for \hich and \dbch properties: ideographs, kana,
+// Hangul and full-width forms are double-byte text.
+CharKind KindOf(char16_t c)
+{
+    if (c < 0x80)
+        return CharKind::Low;
+    if ((c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+        (c >= 0xD800 && c <= 0xDFFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+        (c >= 0xFF00 && c <= 0xFFEF))
+        return CharKind::Double;
+    return CharKind::High;
 }
 
 bool IsUnderlineWord(const QByteArray& w)
@@ -149,10 +233,20 @@ private:
     int CurrentCodePage() const;
     bool ConsumeSkipped();
 
+    bool ResolveStar(const QByteArray& word);
+
     // Structure.
-    void EndParagraph();
+    void EndParagraph(bool row = false);
     void EndFontEntry();
     void EndColorEntry();
+    bool ListWord(const QByteArray& word, int n, bool hasParam);
+    ListLevel* CurrentLevel();
+    const ListDefinition* ListOf(int list) const;
+    const ListLevel* LevelOf(const ParaState& para) const;
+    void OpenLabel();
+    void CloseLabel(const CharState& chars);
+    void AddLabel(Paragraph& paragraph);
+    QString NumberText(int list, int level);
 
     GroupState& State() { return m_stack.back(); }
     const GroupState& State() const { return m_stack.back(); }
@@ -184,6 +278,22 @@ private:
 
     std::vector<Paragraph> m_paragraphs;
     Paragraph m_current;
+
+    // Tables: the cell boundaries of the row and the cells ended since the
+    // last text.
+    std::vector<int> m_cellRight;
+    int m_pendingCells = 0;
+
+    int m_footnotes = 0; // footnotes met so far, for \chftn
+
+    bool m_star = false; // "{\*" read; the next word says whether to skip
+    // Lists.
+    std::vector<ListDefinition> m_lists;
+    std::map<int, int> m_overrides; // \ls number -> list id
+    int m_overrideList = 0;
+    std::map<int, ListCounter> m_counters;
+    size_t m_labelRuns = 0; // runs and text of the paragraph when the label opened
+    qsizetype m_labelTail = 0;
 };
 
 void RtfParser::Parse()
@@ -222,23 +332,37 @@ void RtfParser::GroupOpen()
 {
     FlushBytes();
     m_pendingSkip = 0;
+    ResolveStar(QByteArray());
     ++m_depth;
     if (m_depth > RtfReadLimits::kMaxDepth || m_skipDepth > 0) {
         ++m_skipDepth;
         return;
     }
     m_stack.push_back(m_stack.back());
-    // "{\*" starts a destination that may be ignored when unknown.
+    m_stack.back().label = false;
+    // "{\*" starts a destination that is skipped when unknown.
     if (m_pos + 1 < m_data.size() && m_data.at(m_pos) == '\\' && m_data.at(m_pos + 1) == '*') {
         m_pos += 2;
-        State().destination = Destination::Skip;
+        m_star = true;
     }
+}
+
+bool RtfParser::ResolveStar(const QByteArray& word)
+{
+    if (!m_star)
+        return false;
+    m_star = false;
+    if (!word.isEmpty() && IsStarredDestination(word))
+        return false;
+    State().destination = Destination::Skip;
+    return true;
 }
 
 void RtfParser::GroupClose()
 {
     FlushBytes();
     m_pendingSkip = 0;
+    ResolveStar(QByteArray());
     if (m_depth == 0)
         return; // a stray brace
     --m_depth;
@@ -247,18 +371,24 @@ void RtfParser::GroupClose()
         return;
     }
     const Destination closing = State().destination;
+    const bool label = State().label;
+    const CharState labelChars = State().chars;
     if (m_stack.size() > 1)
         m_stack.pop_back();
     if (closing == Destination::FontTable && State().destination != Destination::FontTable && m_fontOpen)
         EndFontEntry();
     else if (closing == Destination::FontTable && State().destination == Destination::FontTable && m_fontOpen)
         EndFontEntry(); // an entry given as its own group
+    if (label && !State().label)
+        CloseLabel(labelChars);
     if (m_depth == 0)
         m_stop = true; // the document's group is closed
 }
 
 void RtfParser::Character(unsigned char c)
 {
+    if (c >= 0x20)
+        ResolveStar(QByteArray());
     if (ConsumeSkipped())
         return;
     if (c < 0x20 && c != '\t')
@@ -295,6 +425,7 @@ bool RtfParser::ConsumeSkipped()
 
 void RtfParser::ControlSymbol(char c)
 {
+    ResolveStar(QByteArray());
     if (c == '\'') {
         // Two hex digits of a byte in the current code page.
         int value = 0;
@@ -306,7 +437,8 @@ void RtfParser::ControlSymbol(char c)
         }
         if (digits == 0 || ConsumeSkipped() || Skipping())
             return;
-        if (State().destination == Destination::ColorTable)
+        if (State().destination == Destination::ColorTable || State().destination == Destination::ListTable ||
+            State().destination == Destination::ListOverrideTable)
             return;
         AddByte(uchar(value));
         return;
@@ -320,7 +452,8 @@ void RtfParser::ControlSymbol(char c)
     case '\\':
     case '{':
     case '}':
-        if (State().destination == Destination::FontTable || State().destination == Destination::Text)
+        if (State().destination == Destination::FontTable || State().destination == Destination::Text ||
+            State().destination == Destination::LevelText)
             AddByte(uchar(c));
         break;
     case '~':
@@ -334,7 +467,9 @@ void RtfParser::ControlSymbol(char c)
         break;
     case '\r':
     case '\n':
-        if (State().destination == Destination::Text)
+        if (State().destination == Destination::Text && State().para.inTable)
+            AddChar(QChar::LineSeparator); // a paragraph inside a cell
+        else if (State().destination == Destination::Text)
             EndParagraph();
         break;
     case '\t':
@@ -370,6 +505,8 @@ void RtfParser::ControlWord()
     if (!AtEnd() && Peek() == ' ')
         ++m_pos; // the delimiter belongs to the word
     const int n = int(param);
+    if (m_skipDepth == 0)
+        ResolveStar(word);
 
     if (word == "bin") {
         // Binary data: skipped, never interpreted as text.
@@ -383,7 +520,8 @@ void RtfParser::ControlWord()
         if (ConsumeSkipped() || Skipping())
             return;
         const char16_t unit = char16_t(n < 0 ? n + 65536 : n);
-        if (State().destination == Destination::Text || State().destination == Destination::FontTable)
+        if (State().destination == Destination::Text || State().destination == Destination::FontTable ||
+            State().destination == Destination::LevelText)
             AddChar(QChar(unit));
         m_pendingSkip = std::max(0, State().unicodeSkip);
         return;
@@ -400,9 +538,13 @@ void RtfParser::ControlWord()
     const bool on = !hasParam || n != 0;
 
     if (IsSkippedDestination(word)) {
+        if (word == "footnote")
+            ++m_footnotes;
         s.destination = Destination::Skip;
         return;
     }
+    if (ListWord(word, n, hasParam))
+        return;
     if (word == "rtf") {
         return;
     }
@@ -479,7 +621,9 @@ void RtfParser::ControlWord()
         s.unicodeSkip = std::clamp(n, 0, 16);
     }
     // Paragraphs.
-    else if (word == "par" || word == "sect" || word == "page") {
+    else if (word == "par" && pa.inTable) {
+        AddChar(QChar::LineSeparator); // a paragraph inside a cell
+    } else if (word == "par" || word == "sect" || word == "page") {
         EndParagraph();
     } else if (word == "pard") {
         pa = ParaState{};
@@ -516,11 +660,67 @@ void RtfParser::ControlWord()
             pa.tabs.push_back(TabStop{n, pa.nextTabType});
         pa.nextTabType = QTextOption::LeftTab;
     }
+    // Tables: a paragraph per row, cells apart by tabs at their boundaries.
+    else if (word == "intbl") {
+        pa.inTable = true;
+    } else if (word == "itap") {
+        pa.inTable = n > 0;
+    } else if (word == "trowd") {
+        m_cellRight.clear();
+    } else if (word == "cellx") {
+        if (int(m_cellRight.size()) < kMaxCells && (m_cellRight.empty() || n > m_cellRight.back()))
+            m_cellRight.push_back(n);
+    } else if (word == "cell" || word == "nestcell") {
+        if (s.destination == Destination::Text)
+            m_pendingCells = std::min(m_pendingCells + 1, kMaxCells);
+    } else if (word == "row") {
+        EndParagraph(true);
+    } else if (word == "nestrow") {
+        m_pendingCells = 0;
+        AddChar(QChar::LineSeparator);
+    }
+    // Lists.
+    else if (word == "ls") {
+        pa.list = std::max(0, n);
+    } else if (word == "ilvl") {
+        pa.level = std::clamp(n, 0, kListLevels - 1);
+    } else if (word == "listtext" || word == "pntext") {
+        if (s.destination == Destination::Text && !s.label) {
+            s.label = true;
+            OpenLabel();
+        }
+    } else if (word == "chftn") {
+        AddString(QString::number(m_footnotes + 1));
+    }
     // Characters.
     else if (word == "plain") {
         ch = CharState{};
     } else if (word == "f") {
         ch.font = n;
+        if (ch.kind == CharKind::High)
+            ch.high.font = n;
+        else if (ch.kind == CharKind::Double)
+            ch.wide.font = n;
+    } else if (word == "loch") {
+        ch.kind = CharKind::Low;
+    } else if (word == "hich") {
+        ch.kind = CharKind::High;
+    } else if (word == "dbch") {
+        ch.kind = CharKind::Double;
+    } else if (word == "af" || word == "afs" || word == "ab" || word == "ai") {
+        // After \loch (or none) these belong to right-to-left text, which is not shaped apart here.
+        if (AssociatedProps* a = ch.kind == CharKind::High ? &ch.high
+                                 : ch.kind == CharKind::Double ? &ch.wide
+                                                               : nullptr) {
+            if (word == "af")
+                a->font = n;
+            else if (word == "afs" && hasParam && n > 0)
+                a->halfPoints = std::min(n, 3276);
+            else if (word == "ab")
+                a->bold = on ? 1 : 0;
+            else if (word == "ai")
+                a->italic = on ? 1 : 0;
+        }
     } else if (word == "fs") {
         if (hasParam && n > 0)
             ch.halfPoints = std::min(n, 3276);
@@ -538,6 +738,12 @@ void RtfParser::ControlWord()
         ch.foreground = std::max(0, n);
     } else if (word == "highlight" || word == "cb") {
         ch.background = std::max(0, n);
+    } else if (word == "chcbpat") {
+        ch.shading = std::max(0, n);
+    } else if (word == "up") {
+        ch.raise = std::clamp(hasParam ? n : 6, -3276, 3276);
+    } else if (word == "dn") {
+        ch.raise = -std::clamp(hasParam ? n : 6, -3276, 3276);
     } else if (word == "super") {
         ch.vertical = on ? 1 : 0;
     } else if (word == "sub") {
@@ -554,7 +760,12 @@ int RtfParser::CurrentCodePage() const
     if (s.destination == Destination::FontTable) {
         charset = m_fontEntry.charset;
     } else {
-        const int font = s.chars.font < 0 ? m_defaultFont : s.chars.font;
+        int font = s.chars.font < 0 ? m_defaultFont : s.chars.font;
+        // Bytes after \dbch or \hich are in the code page of that kind's font.
+        if (s.chars.kind == CharKind::Double && s.chars.wide.font >= 0)
+            font = s.chars.wide.font;
+        else if (s.chars.kind == CharKind::High && s.chars.high.font >= 0)
+            font = s.chars.high.font;
         if (auto it = m_fonts.find(font); it != m_fonts.end())
             charset = it->second.charset;
     }
@@ -585,6 +796,28 @@ void RtfParser::AddChar(QChar c)
     AddString(QStringView(&c, 1));
 }
 
+// The properties one kind of character shows: the regular ones, with what
+// \hich or \dbch gave for that kind in their place.
+CharState Resolve(const CharState& chars, CharKind kind)
+{
+    CharState r = chars;
+    const AssociatedProps* a = kind == CharKind::High ? &chars.high : (kind == CharKind::Double ? &chars.wide : nullptr);
+    if (a) {
+        if (a->font >= 0)
+            r.font = a->font;
+        if (a->halfPoints > 0)
+            r.halfPoints = a->halfPoints;
+        if (a->bold >= 0)
+            r.bold = a->bold != 0;
+        if (a->italic >= 0)
+            r.italic = a->italic != 0;
+    }
+    r.kind = CharKind::Low;
+    r.high = AssociatedProps{};
+    r.wide = AssociatedProps{};
+    return r;
+}
+
 void RtfParser::AddString(QStringView s)
 {
     if (s.isEmpty())
@@ -595,28 +828,316 @@ void RtfParser::AddString(QStringView s)
             m_fontEntry.name += s;
         return;
     }
+    if (state.destination == Destination::LevelText || state.destination == Destination::LevelNumbers) {
+        if (ListLevel* level = CurrentLevel()) {
+            QString& target = state.destination == Destination::LevelText ? level->text : level->numbers;
+            if (target.size() < 256)
+                target += s;
+        }
+        return;
+    }
     if (state.destination != Destination::Text)
         return;
-    if (m_textLength + s.size() > RtfReadLimits::kMaxText) {
+    if (m_textLength + s.size() + m_pendingCells > RtfReadLimits::kMaxText) {
         m_stop = true;
         return;
     }
-    m_textLength += s.size();
-    if (m_current.runs.empty() || !(m_current.runs.back().chars == state.chars))
-        m_current.runs.push_back(Run{state.chars, QString()});
-    m_current.runs.back().text += s;
+    m_textLength += s.size() + m_pendingCells;
+    auto append = [this](const CharState& chars, QStringView text) {
+        if (m_current.runs.empty() || !(m_current.runs.back().chars == chars))
+            m_current.runs.push_back(Run{chars, QString()});
+        m_current.runs.back().text += text;
+    };
+    // The cells ended since the last text, one tab each.
+    if (m_pendingCells > 0)
+        append(Resolve(state.chars, CharKind::Low), QString(std::exchange(m_pendingCells, 0), QChar(u'\t')));
+    qsizetype from = 0;
+    while (from < s.size()) {
+        const CharKind kind = KindOf(s.at(from).unicode());
+        qsizetype to = from + 1;
+        while (to < s.size() && KindOf(s.at(to).unicode()) == kind)
+            ++to;
+        append(Resolve(state.chars, kind), s.mid(from, to - from));
+        from = to;
+    }
 }
 
-void RtfParser::EndParagraph()
+void RtfParser::EndParagraph(bool row)
 {
     if (State().destination != Destination::Text)
         return;
+    m_pendingCells = 0;
     m_current.para = State().para;
-    m_current.mark = State().chars;
+    m_current.mark = Resolve(State().chars, CharKind::Low);
+    if (row && m_current.para.tabs.empty()) {
+        // Each cell after the first starts at the right boundary of the one before.
+        for (size_t i = 0; i + 1 < m_cellRight.size(); ++i)
+            m_current.para.tabs.push_back(TabStop{m_cellRight[i], QTextOption::LeftTab});
+    }
+    if (m_current.para.list > 0)
+        AddLabel(m_current);
     m_paragraphs.push_back(std::move(m_current));
     m_current = Paragraph{};
     if (++m_textLength > RtfReadLimits::kMaxText)
         m_stop = true;
+}
+
+void RtfParser::OpenLabel()
+{
+    FlushBytes();
+    m_labelRuns = m_current.runs.size();
+    m_labelTail = m_current.runs.empty() ? 0 : m_current.runs.back().text.size();
+    m_current.labelRun = m_labelRuns;
+}
+
+void RtfParser::CloseLabel(const CharState& chars)
+{
+    std::vector<Run>& runs = m_current.runs;
+    if (m_labelRuns > runs.size())
+        return;
+    QString written;
+    for (size_t i = m_labelRuns == 0 ? 0 : m_labelRuns - 1; i < runs.size(); ++i)
+        written += i + 1 == m_labelRuns ? runs[i].text.mid(m_labelTail) : runs[i].text;
+    for (QChar c : written) {
+        if (c != u' ' && c != u'\t' && c != QChar(0x00A0)) {
+            m_current.labelWritten = true;
+            return;
+        }
+    }
+    // Only white space: the list table gives the label at the paragraph's end.
+    runs.resize(m_labelRuns);
+    if (m_labelRuns > 0)
+        runs.back().text.truncate(m_labelTail);
+    m_current.labelEmpty = true;
+    m_current.labelChars = chars;
+}
+
+void RtfParser::AddLabel(Paragraph& paragraph)
+{
+    // Every item counts, so that a later empty label gets the right number.
+    const QString number = NumberText(paragraph.para.list, paragraph.para.level);
+    if (paragraph.labelWritten || number.isEmpty())
+        return;
+    CharState chars = paragraph.labelEmpty ? Resolve(paragraph.labelChars, CharKind::Low)
+                                           : (paragraph.runs.empty() ? paragraph.mark : paragraph.runs.front().chars);
+    if (const ListLevel* level = LevelOf(paragraph.para); level && level->font >= 0)
+        chars.font = level->font;
+    chars.vertical = 0;
+    chars.raise = 0;
+    chars.underline = false;
+    const size_t at = std::min(paragraph.labelRun, paragraph.runs.size());
+    paragraph.runs.insert(paragraph.runs.begin() + qsizetype(at), Run{chars, number});
+}
+
+bool RtfParser::ListWord(const QByteArray& word, int n, bool hasParam)
+{
+    GroupState& s = State();
+    if (word == "listtable") {
+        s.destination = Destination::ListTable;
+        return true;
+    }
+    if (word == "listoverridetable") {
+        s.destination = Destination::ListOverrideTable;
+        return true;
+    }
+    if (s.destination == Destination::ListOverrideTable) {
+        if (word == "listoverride")
+            m_overrideList = 0;
+        else if (word == "listid")
+            m_overrideList = n;
+        else if (word == "ls" && (m_overrides.size() < 4096 || m_overrides.count(n)))
+            m_overrides[n] = m_overrideList;
+        return true;
+    }
+    if (s.destination != Destination::ListTable && s.destination != Destination::LevelText &&
+        s.destination != Destination::LevelNumbers)
+        return false;
+    ListLevel* level = CurrentLevel();
+    if (word == "list") {
+        if (m_lists.size() < 1024)
+            m_lists.emplace_back();
+    } else if (word == "listlevel") {
+        if (!m_lists.empty() && m_lists.back().levels.size() < size_t(kListLevels))
+            m_lists.back().levels.emplace_back();
+    } else if (word == "listid") {
+        if (!m_lists.empty())
+            m_lists.back().id = n;
+    } else if (word == "leveltext") {
+        s.destination = Destination::LevelText;
+    } else if (word == "levelnumbers") {
+        s.destination = Destination::LevelNumbers;
+    } else if (level && (word == "levelnfc" || word == "levelnfcn")) {
+        level->format = n;
+    } else if (level && word == "levelstartat") {
+        level->start = hasParam ? std::clamp(n, 0, kMaxListNumber) : 1;
+    } else if (level && word == "levelfollow") {
+        level->follow = n;
+    } else if (level && word == "f") {
+        level->font = n;
+        s.chars.font = n; // the code page of the level's text
+    }
+    return true;
+}
+
+ListLevel* RtfParser::CurrentLevel()
+{
+    if (m_lists.empty() || m_lists.back().levels.empty())
+        return nullptr;
+    return &m_lists.back().levels.back();
+}
+
+const ListDefinition* RtfParser::ListOf(int list) const
+{
+    const auto override = m_overrides.find(list);
+    if (override == m_overrides.end())
+        return nullptr;
+    for (const ListDefinition& definition : m_lists) {
+        if (definition.id == override->second)
+            return &definition;
+    }
+    return nullptr;
+}
+
+const ListLevel* RtfParser::LevelOf(const ParaState& para) const
+{
+    const ListDefinition* list = ListOf(para.list);
+    return list && para.level < int(list->levels.size()) ? &list->levels[size_t(para.level)] : nullptr;
+}
+
+QString RomanNumber(int value, bool upper)
+{
+    static const struct {
+        int value;
+        const char* text;
+    } kDigits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"},
+                   {40, "xl"},  {10, "x"},   {9, "ix"},  {5, "v"},    {4, "iv"},  {1, "i"}};
+    QString out;
+    for (const auto& d : kDigits) {
+        for (; value >= d.value; value -= d.value)
+            out += QLatin1String(d.text);
+    }
+    return upper ? out.toUpper() : out;
+}
+
+QString ChineseNumber(int value)
+{
+    static const char16_t kDigits[] = u"零一二三四五六七八九";
+    static const char16_t kUnits[] = u"万千百十";
+    QString out;
+    bool zero = false;
+    const int units[] = {10000, 1000, 100, 10, 1};
+    for (int i = 0; i < 5; ++i) {
+        const int digit = value / units[i] % 10;
+        if (digit == 0) {
+            zero = zero || !out.isEmpty();
+            continue;
+        }
+        if (zero)
+            out += QChar(kDigits[0]);
+        zero = false;
+        if (!(units[i] == 10 && digit == 1 && out.isEmpty())) // 10 to 19 are written without the "one"
+            out += QChar(kDigits[digit]);
+        if (i < 4)
+            out += QChar(kUnits[i]);
+    }
+    return out;
+}
+
+// A list number in a level's number format (\levelnfc).
+QString FormatListNumber(int value, int format)
+{
+    switch (format) {
+    case 1:
+    case 2:
+        if (value > 0 && value < 4000)
+            return RomanNumber(value, format == 1);
+        break;
+    case 3:
+    case 4:
+        if (value > 0 && value <= 26 * 64)
+            return QString((value - 1) / 26 + 1, QChar(char16_t((format == 3 ? u'A' : u'a') + (value - 1) % 26)));
+        break;
+    case 22:
+        return QString::number(value).rightJustified(2, u'0');
+    case 23:
+    case 255:
+        return QString();
+    case 37:
+    case 39:
+        if (value > 0 && value < 100000)
+            return ChineseNumber(value);
+        break;
+    default:
+        break;
+    }
+    return QString::number(value);
+}
+
+// Bullets of the symbol fonts, given as their private-use code points.
+QChar ListSymbol(QChar c)
+{
+    switch (c.unicode()) {
+    case 0xF0B7:
+        return QChar(0x2022);
+    case 0xF0A7:
+        return QChar(0x25AA);
+    case 0xF0D8:
+        return QChar(0x27A2);
+    case 0xF0FC:
+        return QChar(0x2713);
+    case 0xF06E:
+        return QChar(0x25A0);
+    default:
+        return c;
+    }
+}
+
+QString RtfParser::NumberText(int list, int level)
+{
+    const ListDefinition* definition = ListOf(list);
+    if (!definition || level >= int(definition->levels.size()))
+        return QString();
+    const ListLevel* own = &definition->levels[size_t(level)];
+    ListCounter& counter = m_counters[list];
+    counter.value[level] = counter.started[level] ? std::min(counter.value[level] + 1, kMaxListNumber) : own->start;
+    counter.started[level] = true;
+    for (int k = level + 1; k < kListLevels; ++k)
+        counter.started[k] = false;
+
+    const QString& text = own->text;
+    if (text.isEmpty())
+        return QString();
+    const int length = std::min<int>(text.at(0).unicode(), int(text.size()) - 1);
+    std::vector<bool> placeholder(size_t(length) + 1, false);
+    if (!own->numbers.isEmpty()) {
+        for (QChar offset : own->numbers) {
+            if (offset != u';' && offset.unicode() >= 1 && offset.unicode() <= length)
+                placeholder[offset.unicode()] = true;
+        }
+    } else {
+        for (int i = 1; i <= length; ++i)
+            placeholder[size_t(i)] = text.at(i).unicode() < kListLevels;
+    }
+    QString label;
+    for (int i = 1; i <= length; ++i) {
+        const QChar c = text.at(i);
+        if (!placeholder[size_t(i)]) {
+            label += ListSymbol(c);
+            continue;
+        }
+        const int k = c.unicode();
+        if (k >= int(definition->levels.size()))
+            continue;
+        const ListLevel& shown = definition->levels[size_t(k)];
+        label += FormatListNumber(counter.started[k] ? counter.value[k] : shown.start, shown.format);
+    }
+    if (label.isEmpty())
+        return QString();
+    if (own->follow == 0)
+        label += u'\t';
+    else if (own->follow == 1)
+        label += u' ';
+    return label;
 }
 
 void RtfParser::EndFontEntry()
@@ -653,8 +1174,16 @@ QTextCharFormat RtfParser::CharFormat(const CharState& c) const
     format.setFontStrikeOut(c.strike);
     if (c.foreground > 0 && c.foreground < int(m_colors.size()) && m_colors[c.foreground].isValid())
         format.setForeground(m_colors[c.foreground]);
-    if (c.background > 0 && c.background < int(m_colors.size()) && m_colors[c.background].isValid())
-        format.setBackground(m_colors[c.background]);
+    const auto colour = [this](int index) {
+        return index > 0 && index < int(m_colors.size()) ? m_colors[size_t(index)] : QColor();
+    };
+    if (const QColor highlight = colour(c.background); highlight.isValid())
+        format.setBackground(highlight);
+    else if (const QColor shading = colour(c.shading); shading.isValid())
+        format.setBackground(shading);
+    // Raised or lowered by half-points, kept as a share of the size.
+    if (c.raise != 0)
+        format.setBaselineOffset(100.0 * c.raise / c.halfPoints);
     if (c.vertical > 0)
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (c.vertical < 0)

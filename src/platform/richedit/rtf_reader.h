@@ -1,7 +1,10 @@
 #pragma once
 // Reads RTF into a QTextDocument: fonts, sizes, bold, italic, underline,
-// strike, colours, paragraph alignment, indents, spacing and tabs, Unicode
-// escapes and code pages. Bad input gives what could be read, never a failure.
+// strike, colours, shading, raised text, paragraph alignment, indents, spacing
+// and tabs, Unicode escapes and code pages, the properties of Chinese text
+// after \dbch, field results, footnote marks, list labels (from the list table
+// where a producer leaves them empty) and tables as a paragraph per row with
+// tab-separated cells. Bad input gives what could be read, never a failure.
 #include <QByteArray>
 #include <QString>
 

@@ -18,6 +18,9 @@ namespace {
 
 constexpr double kTwipsPerPixel = 15.0;
 constexpr double kDefaultPointSize = 12.0;
+// The face a Rich Edit control gives text that names none: the system's
+// default GUI font of a Chinese system.
+const QString kDefaultFace = QStringLiteral("宋体");
 
 struct FontKey {
     QString name;
@@ -33,6 +36,7 @@ public:
     QByteArray Write();
 
 private:
+    QString DefaultFamily() const;
     FontKey FontOf(const QTextCharFormat& format) const;
     int FontIndex(const FontKey& key);
     int ColorIndex(const QColor& color);
@@ -41,6 +45,8 @@ private:
     void WriteColorTable(QByteArray& out) const;
     void WriteParagraphFormat(QByteArray& out, const QTextBlockFormat& format);
     void WriteCharFormat(QByteArray& out, const QTextCharFormat& format);
+    static QByteArray RaisedWords(const QTextCharFormat& format, double points);
+    double PointsOf(const QTextCharFormat& format) const;
     static void WriteText(QByteArray& out, const QString& text);
 
     const QTextDocument& m_document;
@@ -48,11 +54,21 @@ private:
     std::vector<QColor> m_colors; // index 0 is "auto"
 };
 
+// The document's default font when it was given one; Qt's own default family
+// ("Sans Serif") names no face another program could find.
+QString RtfWriter::DefaultFamily() const
+{
+    const QFont font = m_document.defaultFont();
+    if ((font.resolveMask() & (QFont::FamilyResolved | QFont::FamiliesResolved)) && !font.family().isEmpty())
+        return font.family();
+    return kDefaultFace;
+}
+
 FontKey RtfWriter::FontOf(const QTextCharFormat& format) const
 {
     FontKey key;
     const QStringList families = format.fontFamilies().toStringList();
-    key.name = families.isEmpty() ? m_document.defaultFont().family() : families.first();
+    key.name = families.isEmpty() || families.first().isEmpty() ? DefaultFamily() : families.first();
     if (format.hasProperty(QTextFormat::FontStyleHint))
         key.hint = format.fontStyleHint();
     return key;
@@ -95,7 +111,7 @@ void RtfWriter::CollectTables()
         collect(block.charFormat());
     }
     if (m_fonts.empty())
-        FontIndex(FontKey{m_document.defaultFont().family(), QFont::AnyStyle});
+        FontIndex(FontKey{DefaultFamily(), QFont::AnyStyle});
 }
 
 void RtfWriter::WriteFontTable(QByteArray& out) const
@@ -209,15 +225,39 @@ void RtfWriter::WriteParagraphFormat(QByteArray& out, const QTextBlockFormat& f)
     }
 }
 
-void RtfWriter::WriteCharFormat(QByteArray& out, const QTextCharFormat& f)
+double RtfWriter::PointsOf(const QTextCharFormat& f) const
 {
-    out += "\\plain\\f" + QByteArray::number(FontIndex(FontOf(f)));
     double points = f.fontPointSize();
     if (points <= 0)
         points = m_document.defaultFont().pointSizeF();
     if (points <= 0)
         points = kDefaultPointSize;
-    out += "\\fs" + QByteArray::number(int(std::lround(points * 2)));
+    return points;
+}
+
+// Superscript, subscript and raised or lowered text, for a group of their own:
+// readers that take "\super ... \plain" badly drop the rest of the paragraph.
+QByteArray RtfWriter::RaisedWords(const QTextCharFormat& f, double points)
+{
+    QByteArray words;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        words += "\\super";
+    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        words += "\\sub";
+    if (f.hasProperty(QTextFormat::TextBaselineOffset)) {
+        const long halfPoints = std::lround(f.baselineOffset() * points * 2 / 100.0);
+        if (halfPoints > 0)
+            words += "\\up" + QByteArray::number(qlonglong(halfPoints));
+        else if (halfPoints < 0)
+            words += "\\dn" + QByteArray::number(qlonglong(-halfPoints));
+    }
+    return words;
+}
+
+void RtfWriter::WriteCharFormat(QByteArray& out, const QTextCharFormat& f)
+{
+    out += "\\plain\\f" + QByteArray::number(FontIndex(FontOf(f)));
+    out += "\\fs" + QByteArray::number(int(std::lround(PointsOf(f) * 2)));
     if (f.fontWeight() > QFont::Medium)
         out += "\\b";
     if (f.fontItalic())
@@ -226,10 +266,6 @@ void RtfWriter::WriteCharFormat(QByteArray& out, const QTextCharFormat& f)
         out += "\\ul";
     if (f.fontStrikeOut())
         out += "\\strike";
-    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
-        out += "\\super";
-    else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
-        out += "\\sub";
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
         out += "\\cf" + QByteArray::number(ColorIndex(f.foreground().color()));
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
@@ -292,8 +328,16 @@ QByteArray RtfWriter::Write()
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid() || fragment.text().isEmpty())
                 continue;
-            WriteCharFormat(body, fragment.charFormat());
-            WriteText(body, fragment.text());
+            const QTextCharFormat format = fragment.charFormat();
+            WriteCharFormat(body, format);
+            const QByteArray raised = RaisedWords(format, PointsOf(format));
+            if (raised.isEmpty()) {
+                WriteText(body, fragment.text());
+            } else {
+                body += '{' + raised + ' ';
+                WriteText(body, fragment.text());
+                body += '}';
+            }
         }
         // The paragraph mark keeps its own format (the height of an empty line).
         WriteCharFormat(body, block.charFormat());

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -310,6 +311,141 @@ TEST(OlePicture, LoadsEachBitmapFormatWithItsHimetricSize)
         LONG size = 0;
         picture->SaveAsFile(out.Get(), TRUE, &size);
         EXPECT_EQ(StreamContents(out.Get()), c.bytes) << c.format;
+    }
+}
+
+ComPtr<COlePicture> LoadDirect(const QByteArray& bytes)
+{
+    ComPtr<IStream> stream;
+    CreateStreamOnHGlobal(bytes, stream.ReleaseAndGetAddressOf());
+    ComPtr<IPicture> picture;
+    if (OleLoadPicture(stream.Get(), 0, FALSE, IID_IPicture, picture.ReleaseAndGetVoidAddress()) != S_OK)
+        return {};
+    ComPtr<COlePicture> out;
+    out.Attach(static_cast<COlePicture*>(picture.Detach()));
+    return out;
+}
+
+TEST(OlePicture, SizeIsFromThePixelsAtScreenResolutionWhateverTheFileSays)
+{
+    QImage image(96, 48, QImage::Format_RGB32);
+    image.fill(qRgb(200, 20, 20));
+    for (int dpi : {72, 300}) {
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        for (const char* format : {"png", "bmp", "jpeg", "tiff"}) {
+            const QByteArray bytes = Encoded(image, format);
+            // The file does carry its resolution.
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            ASSERT_NEAR(QImageReader(&buffer, format).read().dotsPerMeterX(), image.dotsPerMeterX(), 2) << format;
+            auto picture = LoadDirect(bytes);
+            ASSERT_TRUE(picture) << format;
+            EXPECT_EQ(picture->WidthHimetric(), 2540) << format << " " << dpi;
+            EXPECT_EQ(picture->HeightHimetric(), 1270) << format << " " << dpi;
+        }
+    }
+}
+
+TEST(OlePicture, ExifOrientationIsNotApplied)
+{
+    // Left half red, right half blue, stored with an orientation that asks for a quarter turn.
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(qRgb(255, 0, 0));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 20; x < 40; ++x)
+            image.setPixel(x, y, qRgb(0, 0, 255));
+    QByteArray bytes = Encoded(image, "jpeg");
+    // An APP1 segment after the start of image: EXIF with orientation 6.
+    const char kExif[] = "\xFF\xE1\x00\x22"
+                         "Exif\x00\x00"
+                         "II\x2A\x00\x08\x00\x00\x00"
+                         "\x01\x00"
+                         "\x12\x01\x03\x00\x01\x00\x00\x00\x06\x00\x00\x00"
+                         "\x00\x00\x00\x00";
+    bytes.insert(2, QByteArray(kExif, sizeof kExif - 1));
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer);
+        reader.setAutoTransform(true);
+        ASSERT_EQ(reader.read().size(), QSize(20, 40)); // the orientation is there to apply
+    }
+    auto picture = LoadDirect(bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Image().size(), QSize(40, 20));
+    EXPECT_EQ(picture->WidthHimetric(), PixelsToHimetric(40));
+    EXPECT_EQ(picture->HeightHimetric(), PixelsToHimetric(20));
+    const QRgb left = picture->Image().pixel(8, 10), right = picture->Image().pixel(32, 10);
+    EXPECT_GT(qRed(left), 200);
+    EXPECT_LT(qBlue(left), 60);
+    EXPECT_GT(qBlue(right), 200);
+    EXPECT_LT(qRed(right), 60);
+}
+
+// An icon file with one 32-bit entry per (size, colour), in that order.
+QByteArray IconFile(const std::vector<std::pair<int, QRgb>>& entries)
+{
+    auto u16 = [](QByteArray& b, quint16 v) { b.append(char(v & 0xFF)).append(char(v >> 8)); };
+    auto u32 = [&](QByteArray& b, quint32 v) {
+        u16(b, quint16(v & 0xFFFF));
+        u16(b, quint16(v >> 16));
+    };
+    std::vector<QByteArray> images;
+    for (const auto& [size, color] : entries) {
+        QByteArray d;
+        for (quint32 v : {40u, quint32(size), quint32(2 * size)})
+            u32(d, v);
+        u16(d, 1);
+        u16(d, 32);
+        for (int i = 0; i < 6; ++i)
+            u32(d, 0);
+        for (int i = 0; i < size * size; ++i)
+            d.append(char(qBlue(color))).append(char(qGreen(color))).append(char(qRed(color))).append(char(0xFF));
+        d.append(QByteArray(((size + 31) / 32) * 4 * size, '\0')); // the AND mask: all opaque
+        images.push_back(d);
+    }
+    QByteArray file;
+    u16(file, 0);
+    u16(file, 1);
+    u16(file, quint16(entries.size()));
+    quint32 offset = quint32(6 + 16 * entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int size = entries[i].first;
+        file.append(char(size == 256 ? 0 : size)).append(char(size == 256 ? 0 : size)).append('\0').append('\0');
+        u16(file, 1);
+        u16(file, 32);
+        u32(file, quint32(images[i].size()));
+        u32(file, offset);
+        offset += quint32(images[i].size());
+    }
+    for (const QByteArray& d : images)
+        file.append(d);
+    return file;
+}
+
+TEST(OlePicture, AnIconShowsItsEntryOfTheSystemIconSize)
+{
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255), green = qRgb(0, 255, 0);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, QRgb>> entries;
+        int size;
+        QRgb color;
+    } cases[] = {
+        {"32 among others", {{16, red}, {32, blue}, {48, green}}, 32, blue},
+        {"32 not first", {{48, green}, {32, blue}}, 32, blue},
+        {"no 32: the first", {{16, red}, {48, green}}, 16, red},
+        {"one entry", {{48, green}}, 48, green},
+    };
+    for (const Case& c : cases) {
+        auto picture = LoadDirect(IconFile(c.entries));
+        ASSERT_TRUE(picture) << c.name;
+        EXPECT_EQ(picture->Type(), PICTYPE_ICON) << c.name;
+        EXPECT_EQ(picture->Image().size(), QSize(c.size, c.size)) << c.name;
+        EXPECT_EQ(picture->WidthHimetric(), PixelsToHimetric(c.size)) << c.name;
+        EXPECT_EQ(picture->Image().pixel(c.size / 2, c.size / 2) | 0xFF000000u, c.color | 0xFF000000u) << c.name;
     }
 }
 

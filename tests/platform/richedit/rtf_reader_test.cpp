@@ -277,6 +277,7 @@ void ExpectSameDocument(const QTextDocument& a, const QTextDocument& b)
             EXPECT_EQ(cx.fontUnderline(), cy.fontUnderline());
             EXPECT_EQ(cx.fontStrikeOut(), cy.fontStrikeOut());
             EXPECT_EQ(cx.verticalAlignment(), cy.verticalAlignment());
+            EXPECT_DOUBLE_EQ(cx.baselineOffset(), cy.baselineOffset());
             EXPECT_EQ(cx.hasProperty(QTextFormat::ForegroundBrush), cy.hasProperty(QTextFormat::ForegroundBrush));
             EXPECT_EQ(cx.foreground().color(), cy.foreground().color());
             EXPECT_EQ(cx.hasProperty(QTextFormat::BackgroundBrush), cy.hasProperty(QTextFormat::BackgroundBrush));
@@ -292,7 +293,7 @@ TEST(RtfWriter, RoundTripKeepsTextAndFormats)
         "{\\f1\\fnil\\fcharset134 \\'cb\\'ce\\'cc\\'e5;}{\\f2\\froman Times;}}" + kColors +
         "\\pard\\qc\\li720\\ri360\\fi-240\\sb120\\sa60\\sl-300\\slmult0\\tx1440\\tqc\\tx2880\\tqdec\\tx4000 "
         "\\f0\\fs20 plain \\b bold\\b0 \\i it\\i0 \\ul ul\\ulnone \\strike st\\strike0 \\cf1 red\\cf0 "
-        "\\highlight2 hi\\highlight0 \\super sup\\nosupersub\\tab x\\line y\\par"
+        "\\highlight2 hi\\highlight0 \\super sup\\nosupersub{\\up4 up}{\\dn2 dn}\\tab x\\line y\\par"
         "\\pard\\qj\\sl360\\slmult1 \\f1\\fs28 \\u20013?\\u25991? {\\f2 \\{br\\}\\\\ \\u-3?}\\~\\-\\_\\par"
         "\\pard\\qr\\sl240\\slmult0 \\par"
         "\\pard\\sb0 last}";

@@ -1,0 +1,325 @@
+// Opening a large report file into an activated designer, against the
+// machine's own limits, in one run:
+// - BM_OpenMemory: the resident memory the open adds per control (engine
+//   objects, design objects and band cells together, after the first paint),
+//   measured in a fresh process of this program so that nothing freed
+//   earlier is reused; `bytes_per_control` against the 1,000-byte aim
+//   (`ratio`). The heap in use tells where it goes: `engine_heap` after the
+//   file is read, `designer_heap` for the design model, its band cells and
+//   the designer's lists of objects (explorer tree, object list) after the
+//   first paint.
+// - BM_OpenTime: the file to the first paint, against a bare
+//   QXmlStreamReader pass over the same file's elements and texts in the same
+//   iteration; `ratio` = open time / bare pass time.
+#include "engine/schema/schema_row.h"
+#include "kx/designer.h"
+#include "kx/engine/engine.h"
+#include "workspace/kx_designer.h"
+#include "workspace/layout_frame_wnd.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+
+using namespace KXEngine;
+using namespace KXDesign;
+
+namespace {
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "bench_open: %s\n", what);
+    std::abort();
+}
+
+constexpr int kControls = 50000;
+constexpr double kAimBytesPerControl = 1000;
+constexpr const char* kMemoryChildOption = "--open-memory-child=";
+
+ComPtr<IEngineObject> AddTo(IEngineObject* owner, const char16_t* collection, const char16_t* className)
+{
+    ComPtr<IEngineCollection> items;
+    owner->GetCollection(collection, items.GetAddressOf());
+    ComPtr<IEngineObject> item;
+    if (items)
+        items->AddOfClass(className, item.GetAddressOf());
+    if (!item)
+        Fail("cannot add an engine object");
+    return item;
+}
+
+// Static, field, memo, shape and line controls in turn, 8 to a row, at most
+// 1,000 in a section.
+constexpr int kControlTypes[] = {1, 4, 8, 2, 10};
+constexpr int kControlsPerSection = 1000;
+constexpr int kColumnsPerRow = 8;
+constexpr int kRowsPerSection = 70;
+constexpr double kRowPitch = 0.6;
+
+void FillSection(IEngineObject* section, const QString& prefix, int count)
+{
+    section->PutDouble(u"Height", kRowsPerSection * kRowPitch + 1.0);
+    for (int i = 0; i < count; ++i) {
+        const int type = kControlTypes[i % std::size(kControlTypes)];
+        ComPtr<IEngineObject> control = AddTo(section, u"Controls", ControlClassForType(type));
+        const QString name = QStringLiteral("%1_%2").arg(prefix).arg(i);
+        control->PutText(u"Name", reinterpret_cast<LPCOLESTR>(name.utf16()));
+        const double left = 0.4 + (i % kColumnsPerRow) * 2.2;
+        const double top = 0.2 + ((i / kColumnsPerRow) % kRowsPerSection) * kRowPitch;
+        control->PutDouble(u"Left", left);
+        control->PutDouble(u"Top", top);
+        control->PutDouble(u"Width", 2.0);
+        control->PutDouble(u"Height", 0.5);
+        switch (type) {
+        case 1: control->PutText(u"Text", u"销售额合计 Total"); break;
+        case 4: control->PutText(u"DataField", u"Customer"); break;
+        case 8: control->PutText(u"Text", u"多行备注文本，长文本自动换行。A memo that wraps over its lines."); break;
+        case 2: control->PutLong(u"ShapeType", 1 + i % 3); break;
+        case 10:
+            control->PutDouble(u"X2", left + 2.0);
+            control->PutDouble(u"Y2", top);
+            break;
+        }
+    }
+}
+
+ComPtr<IEngineReport> BuildReport(int count)
+{
+    ComPtr<IEngineReport> report;
+    if (FAILED(CreateEngineReport(report.GetAddressOf())))
+        Fail("cannot create an engine report");
+    const int sections = std::max(4, (count + kControlsPerSection - 1) / kControlsPerSection);
+    const int per = count / sections;
+    int left = count;
+    for (int s = 0; s < sections; ++s) {
+        const char16_t* kind = s == 0              ? u"PageHeader"
+                               : s == sections - 1 ? u"PageFooter"
+                               : s % 2 == 1        ? u"ReportHeader"
+                                                   : u"ReportFooter";
+        ComPtr<IEngineObject> section = AddTo(report.Get(), u"Sections", kind);
+        const int n = s == sections - 1 ? left : per;
+        FillSection(section.Get(), QStringLiteral("S%1").arg(s), n);
+        left -= n;
+    }
+    return report;
+}
+
+// The report file of each size, written once into a folder that lives as long
+// as the program.
+QString ReportFile(int count)
+{
+    static QTemporaryDir folder;
+    static std::map<int, QString> files;
+    if (auto it = files.find(count); it != files.end())
+        return it->second;
+    const QString path = folder.filePath(QStringLiteral("open%1.kxf").arg(count));
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    if (!folder.isValid() || FAILED(BuildReport(count)->SaveToFile(CComBSTR(path), &ok)) || ok != VARIANT_TRUE)
+        Fail("cannot save a report file");
+    files[count] = path;
+    return path;
+}
+
+ComPtr<IEngineReport> LoadReportFile(const QString& path)
+{
+    ComPtr<IEngineReport> report;
+    CreateEngineReport(report.GetAddressOf());
+    VARIANT_BOOL ok = VARIANT_FALSE;
+    if (FAILED(report->LoadFromFile(CComBSTR(path), &ok)) || ok != VARIANT_TRUE)
+        Fail("cannot load a report file");
+    return report;
+}
+
+// The bare pass: the file's bytes, then every element name and text.
+qsizetype BareXmlPass(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        Fail("cannot read the report file");
+    const QByteArray bytes = file.readAll();
+    QXmlStreamReader reader(bytes);
+    qsizetype seen = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: seen += reader.name().size() + reader.attributes().size(); break;
+        case QXmlStreamReader::Characters: seen += reader.text().size(); break;
+        default: break;
+        }
+    }
+    if (reader.hasError())
+        Fail("the report file is not well-formed");
+    return seen;
+}
+
+// A designer activated in a shown offscreen window.
+struct ActiveDesigner {
+    QWidget host;
+    ComPtr<CKXDesigner> designer{new CKXDesigner()};
+    QWidget* window = nullptr;
+
+    ActiveDesigner()
+    {
+        host.resize(1280, 900);
+        host.show();
+        if (FAILED(designer->Activate(&host)) || FAILED(designer->GetWindow(&window)) || !window)
+            Fail("cannot activate the designer");
+        QApplication::processEvents();
+    }
+    ~ActiveDesigner() { designer->Deactivate(); }
+
+    void Open(IEngineReport* report)
+    {
+        if (FAILED(designer->put_Report(report)))
+            Fail("put_Report failed");
+    }
+    // A synchronous paint of the whole layout view.
+    void Repaint() const
+    {
+        for (QWidget* child : window->findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<CLayoutFrameWnd*>(child)) {
+                frame->repaint();
+                return;
+            }
+        Fail("no layout frame");
+    }
+};
+
+long HeapInUse() { return long(mallinfo2().uordblks); }
+
+long ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    if (!(statm >> pages >> resident))
+        Fail("cannot read /proc/self/statm");
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// In the fresh process: an activated designer with a small report opened and
+// painted first, so that fonts, caches and the window count in neither side;
+// then the large report opened and painted. Prints the resident bytes it
+// added, the engine's heap and the designer's heap.
+int MeasureOpenMemory(const QString& path, const QString& warmUpPath)
+{
+    ActiveDesigner active;
+    active.Open(LoadReportFile(warmUpPath).Get());
+    active.Repaint();
+    const long before = ResidentBytes();
+    const long heap0 = HeapInUse();
+    ComPtr<IEngineReport> report = LoadReportFile(path);
+    const long heap1 = HeapInUse();
+    active.Open(report.Get());
+    active.Repaint();
+    QApplication::processEvents();
+    const long heap2 = HeapInUse();
+    const long after = ResidentBytes();
+    std::printf("%ld %ld %ld\n", after - before, heap1 - heap0, heap2 - heap1);
+    return 0;
+}
+
+void BM_OpenMemory(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString path = ReportFile(count);
+    const QString warmUp = ReportFile(100);
+    double bytes = 0, engine = 0, designer = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(kMemoryChildOption) + path + u',' + warmUp});
+        if (!child.waitForFinished(600000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+            Fail("the measuring process failed");
+        const QList<QByteArray> sizes = child.readAllStandardOutput().trimmed().split(' ');
+        bool ok[3] = {};
+        if (sizes.size() == 3) {
+            bytes = sizes[0].toDouble(&ok[0]);
+            engine = sizes[1].toDouble(&ok[1]);
+            designer = sizes[2].toDouble(&ok[2]);
+        }
+        if (!ok[0] || !ok[1] || !ok[2])
+            Fail("the measuring process printed no sizes");
+        state.SetIterationTime(1.0);
+    }
+    state.counters["controls"] = count;
+    state.counters["bytes_per_control"] = bytes / count;
+    state.counters["engine_heap"] = engine / count;
+    state.counters["designer_heap"] = designer / count;
+    state.counters["ratio"] = bytes / count / kAimBytesPerControl;
+}
+BENCHMARK(BM_OpenMemory)->Arg(kControls)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_OpenTime(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    const QString path = ReportFile(count);
+    using Clock = std::chrono::steady_clock;
+    double bare = 0, file = 0, model = 0, paint = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto active = std::make_unique<ActiveDesigner>();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        benchmark::DoNotOptimize(BareXmlPass(path));
+        const auto t1 = Clock::now();
+        ComPtr<IEngineReport> report = LoadReportFile(path);
+        const auto t2 = Clock::now();
+        active->Open(report.Get());
+        const auto t3 = Clock::now();
+        active->Repaint();
+        const auto t4 = Clock::now();
+        const auto ms = [](auto from, auto to) { return std::chrono::duration<double, std::milli>(to - from).count(); };
+        bare += ms(t0, t1);
+        file += ms(t1, t2);
+        model += ms(t2, t3);
+        paint += ms(t3, t4);
+        state.PauseTiming();
+        active.reset();
+        report.Reset();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["controls"] = count;
+    state.counters["bare_ms"] = bare / n;
+    state.counters["file_ms"] = file / n;
+    state.counters["model_ms"] = model / n;
+    state.counters["paint_ms"] = paint / n;
+    state.counters["ratio"] = (file + model + paint) / bare;
+}
+BENCHMARK(BM_OpenTime)->Arg(kControls)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    if (argc == 2 && std::strncmp(argv[1], kMemoryChildOption, std::strlen(kMemoryChildOption)) == 0) {
+        const QStringList paths = QString::fromLocal8Bit(argv[1] + std::strlen(kMemoryChildOption)).split(u',');
+        if (paths.size() != 2)
+            return 2;
+        return MeasureOpenMemory(paths[0], paths[1]);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
