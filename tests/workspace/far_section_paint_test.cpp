@@ -49,6 +49,7 @@ void AddBox(IEngineObject* section, double left, double top, OLE_COLOR color)
     box->PutDouble(u"Height", 1.0);
     box->PutLong(u"BackStyle", kBackStyleNormal);
     box->PutColor(u"BackColor", color);
+    box->PutText(u"Text", u"");
 }
 
 // Report headers of 25 units each; the first holds a blue box near its top,
@@ -69,13 +70,13 @@ ComPtr<IEngineReport> TallReport()
     return report;
 }
 
-// The colour the view shows at the middle of the section's first control.
+// The colour the view shows near the bottom right inside the section's first control.
 QColor ColorAtControl(CLayoutPanelWnd* panel, const QImage& view, CDSSection* section)
 {
     const RECT r = section->GetCell(0)->GetControl(0)->GetSectionRect();
-    const QPoint middle = section->mapTo(panel, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-    EXPECT_TRUE(panel->GetClientRect().contains(middle));
-    return view.pixelColor(middle);
+    const QPoint inside = section->mapTo(panel, QPoint(r.right - 4, r.bottom - 4));
+    EXPECT_TRUE(panel->GetClientRect().contains(inside));
+    return view.pixelColor(inside);
 }
 
 TEST(FarSectionPaint, TheControlsOfTheLastSectionPaintAfterScrollingToTheEnd)

@@ -142,6 +142,16 @@ QRegion HDC__::EffectiveClip() const
     return region;
 }
 
+bool HDC__::ClipContains(const QPoint& point) const
+{
+    if (baseClip || st.clip)
+        return EffectiveClip().contains(point);
+    QRect area = Bounds();
+    if (updateRect)
+        area &= *updateRect;
+    return area.contains(point);
+}
+
 QImage* HDC__::Pixels(QPoint* offset) const
 {
     *offset = QPoint(0, 0);

@@ -169,6 +169,9 @@ struct HDC__ {
     QRect Bounds() const;
     // The clip in force (base clip, context clip and bounds).
     QRegion EffectiveClip() const;
+    // Whether the device point lies in the clip in force (no region is built
+    // while no clip region is set).
+    bool ClipContains(const QPoint& point) const;
     bool HasSurface() const;
     // Readable pixels with the offset from device to image coordinates.
     QImage* Pixels(QPoint* offset) const;
