@@ -68,12 +68,13 @@ ComPtr<IEngineObject> AddTo(IEngineObject* owner, const char16_t* collection, co
     return item;
 }
 
-// Static, field, memo, shape and line controls in turn, 8 to a row, rows
-// wrapping after 70, at most 1,000 to a section.
+// Static, field, memo, shape and line controls in turn, 8 to a row, at most
+// 1,000 to a section, none over another (overlapping rows would put more
+// controls in view in a larger report).
 constexpr int kControlTypes[] = {1, 4, 8, 2, 10};
 constexpr int kControlsPerSection = 1000;
 constexpr int kColumnsPerRow = 8;
-constexpr int kRowsPerSection = 70;
+constexpr int kRowsPerSection = kControlsPerSection / kColumnsPerRow;
 constexpr double kRowPitch = 0.6;
 
 void FillSection(IEngineObject* section, const QString& prefix, int count)
@@ -85,7 +86,7 @@ void FillSection(IEngineObject* section, const QString& prefix, int count)
         const QString name = QStringLiteral("%1_%2").arg(prefix).arg(i);
         control->PutText(u"Name", reinterpret_cast<LPCOLESTR>(name.utf16()));
         const double left = 0.4 + (i % kColumnsPerRow) * 2.2;
-        const double top = 0.2 + ((i / kColumnsPerRow) % kRowsPerSection) * kRowPitch;
+        const double top = 0.2 + (i / kColumnsPerRow) * kRowPitch;
         control->PutDouble(u"Left", left);
         control->PutDouble(u"Top", top);
         control->PutDouble(u"Width", 2.0);
@@ -103,14 +104,15 @@ void FillSection(IEngineObject* section, const QString& prefix, int count)
     }
 }
 
-// count controls over a page header, report headers, report footers and a page footer.
+// count controls over a page header, report headers, report footers and a
+// page footer, each section filled in turn (one control at least to each), so
+// the first section starts alike in reports of every size.
 ComPtr<IEngineReport> BuildReport(int count)
 {
     ComPtr<IEngineReport> report;
     if (FAILED(CreateEngineReport(report.GetAddressOf())))
         Fail("cannot create an engine report");
     const int sections = std::max(4, (count + kControlsPerSection - 1) / kControlsPerSection);
-    const int per = count / sections;
     int left = count;
     for (int s = 0; s < sections; ++s) {
         const char16_t* kind = s == 0              ? u"PageHeader"
@@ -118,7 +120,7 @@ ComPtr<IEngineReport> BuildReport(int count)
                                : s % 2 == 1        ? u"ReportHeader"
                                                    : u"ReportFooter";
         ComPtr<IEngineObject> section = AddTo(report.Get(), u"Sections", kind);
-        const int n = s == sections - 1 ? left : per;
+        const int n = s == sections - 1 ? left : std::min(kControlsPerSection, left - (sections - 1 - s));
         FillSection(section.Get(), QStringLiteral("S%1").arg(s), n);
         left -= n;
     }
@@ -202,25 +204,6 @@ struct ActiveDesigner {
         return ms;
     }
 };
-
-void BM_FirstPaint(benchmark::State& state)
-{
-    constexpr int kSmall = 1000;
-    constexpr int kLarge = 50000;
-    IEngineReport* small = LoadedReport(kSmall);
-    IEngineReport* large = LoadedReport(kLarge);
-    ActiveDesigner active;
-    double smallMs = 0, largeMs = 0;
-    for (auto _ : state) {
-        smallMs += active.FirstPaintMs(small);
-        largeMs += active.FirstPaintMs(large);
-    }
-    const double n = double(state.iterations());
-    state.counters["paint_1000_ms"] = smallMs / n;
-    state.counters["paint_50000_ms"] = largeMs / n;
-    state.counters["ratio"] = largeMs / smallMs;
-}
-BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // What the layout view shows of one control, in layout-frame coordinates.
 struct VisibleItem {
@@ -358,6 +341,34 @@ void PaintBare(QImage& image, const std::vector<VisibleItem>& items)
         }
     }
 }
+
+void BM_FirstPaint(benchmark::State& state)
+{
+    constexpr int kSmall = 1000;
+    constexpr int kLarge = 50000;
+    IEngineReport* small = LoadedReport(kSmall);
+    IEngineReport* large = LoadedReport(kLarge);
+    ActiveDesigner active;
+    double smallMs = 0, largeMs = 0;
+    size_t smallItems = 0, largeItems = 0;
+    for (auto _ : state) {
+        smallMs += active.FirstPaintMs(small);
+        state.PauseTiming();
+        smallItems = VisibleItems(active.Frame(), active.designer->GetReport()).size();
+        state.ResumeTiming();
+        largeMs += active.FirstPaintMs(large);
+        state.PauseTiming();
+        largeItems = VisibleItems(active.Frame(), active.designer->GetReport()).size();
+        state.ResumeTiming();
+    }
+    const double n = double(state.iterations());
+    state.counters["visible_1000"] = double(smallItems);
+    state.counters["visible_50000"] = double(largeItems);
+    state.counters["paint_1000_ms"] = smallMs / n;
+    state.counters["paint_50000_ms"] = largeMs / n;
+    state.counters["ratio"] = largeMs / smallMs;
+}
+BENCHMARK(BM_FirstPaint)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_RepaintAgainstBarePainter(benchmark::State& state)
 {
