@@ -424,9 +424,12 @@ void CDSBandCell::PaintGridDots()
     const auto lastX = std::lower_bound(firstX, m_gridX.end(), box.right);
     const auto firstY = std::lower_bound(m_gridY.begin(), m_gridY.end(), box.top);
     const auto lastY = std::lower_bound(firstY, m_gridY.end(), box.bottom);
+    std::vector<POINT> dots;
+    dots.reserve(size_t(lastX - firstX) * size_t(lastY - firstY));
     for (auto x = firstX; x != lastX; ++x)
         for (auto y = firstY; y != lastY; ++y)
-            SetPixel(dc, *x, *y, color);
+            dots.push_back(POINT{*x, *y});
+    SetPixels(dc, dots.data(), int(dots.size()), color);
 }
 
 void CDSBandCell::ComputeGridPoints()

@@ -121,10 +121,14 @@ QRect HDC__::Bounds() const
         QPaintDevice* device = external ? external->device() : nullptr;
         if (!device)
             return QRect();
-        bool invertible = false;
-        const QTransform inverse = base.inverted(&invertible);
-        const QRect r(0, 0, device->width(), device->height());
-        return invertible ? inverse.mapRect(r) : r;
+        if (device != boundsDevice) {
+            bool invertible = false;
+            const QTransform inverse = base.inverted(&invertible);
+            const QRect r(0, 0, device->width(), device->height());
+            deviceBounds = invertible ? inverse.mapRect(r) : r;
+            boundsDevice = device;
+        }
+        return deviceBounds;
     }
     }
     return QRect();

@@ -664,6 +664,36 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) { return SetPixel(dc, x, y, color) != CLR_INVALID; }
 
+int SetPixels(HDC dc, const POINT* points, int count, COLORREF color)
+{
+    if (!dc || !dc->HasSurface() || !points || count <= 0)
+        return 0;
+    // The clip and the painter are taken once for all the points.
+    const bool byRegion = dc->baseClip || dc->st.clip;
+    QRegion region;
+    QRect area;
+    if (byRegion) {
+        region = dc->EffectiveClip();
+    } else {
+        area = dc->Bounds();
+        if (dc->updateRect)
+            area &= *dc->updateRect;
+    }
+    QPainter* p = nullptr;
+    const QColor fill = ToQColor(color);
+    int set = 0;
+    for (int i = 0; i < count; ++i) {
+        const QPoint d = dc->ToDevice(points[i].x, points[i].y);
+        if (!(byRegion ? region.contains(d) : area.contains(d)))
+            continue;
+        if (!p && !(p = dc->Painter()))
+            return set;
+        p->fillRect(QRect(d, QSize(1, 1)), fill);
+        ++set;
+    }
+    return set;
+}
+
 COLORREF GetPixel(HDC dc, int x, int y)
 {
     if (!dc)

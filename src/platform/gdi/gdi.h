@@ -569,6 +569,8 @@ BOOL AngleArc(HDC dc, int x, int y, DWORD radius, FLOAT startAngle, FLOAT sweepA
 // The colour set, or CLR_INVALID when the point is clipped away or the context has no surface.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
+// SetPixel at each of count points with one colour; the number of points set.
+int SetPixels(HDC dc, const POINT* points, int count, COLORREF color);
 // CLR_INVALID outside the clip region or for a context whose pixels cannot be read.
 COLORREF GetPixel(HDC dc, int x, int y);
 

@@ -146,6 +146,10 @@ struct HDC__ {
     QTransform base;                   // painter coordinates at creation
     std::optional<QRegion> baseClip;   // the painter's clip at creation, device coordinates
     std::optional<QRect> updateRect;   // what a paint event asks for, device coordinates
+    // A painter context's bounds, kept for the device they were measured on:
+    // a widget's size is costly to ask for at every drawing call.
+    mutable QPaintDevice* boundsDevice = nullptr;
+    mutable QRect deviceBounds;
     int dpiX = 96;
     int dpiY = 96;
     int technology = KXPlatform::DT_RASDISPLAY;

@@ -224,6 +224,14 @@ TEST(GdiDC, ClippingByRectanglesAndRegions)
     EXPECT_EQ(GetPixel(dc, 11, 11), CLR_INVALID) << "clipped away";
     EXPECT_EQ(SetPixel(dc, 41, 41, RGB(1, 2, 3)), RGB(1, 2, 3));
     EXPECT_EQ(SetPixel(dc, 1, 1, RGB(1, 2, 3)), CLR_INVALID);
+    // Many pixels at once keep to the same clip.
+    const POINT dots[] = {{40, 44}, {44, 40}, {45, 44}, {1, 1}, {43, 39}};
+    EXPECT_EQ(SetPixels(dc, dots, int(std::size(dots)), RGB(4, 5, 6)), 2);
+    EXPECT_EQ(At(image, 40, 44), RGB(4, 5, 6));
+    EXPECT_EQ(At(image, 44, 40), RGB(4, 5, 6));
+    EXPECT_EQ(At(image, 45, 44), 0u);
+    EXPECT_EQ(At(image, 43, 39), 0u);
+    EXPECT_EQ(At(image, 1, 1), 0u);
     DeleteObject(saved);
 }
 
