@@ -1,5 +1,7 @@
 #include "engine/object_xml.h"
 
+#include "engine/capture_text_scanner.h"
+
 #include "platform/com/memory_stream.h"
 #include "platform/com/ole_picture.h"
 
@@ -1002,7 +1004,9 @@ QByteArray CaptureWriter::Finish()
 bool ReadCaptureText(const QByteArray& data, std::vector<XmlNode>* objects, QString* error)
 {
     XmlNode root;
-    if (!ParseXml(data, &root, error) || !CheckRoot(root, kCaptureRootElement, error))
+    // Our own texts are read quickly; anything else by the general reader.
+    const bool scanned = CaptureTextScanner(data).Scan(&root);
+    if ((!scanned && !ParseXml(data, &root, error)) || !CheckRoot(root, kCaptureRootElement, error))
         return false;
     if (qsizetype(root.children.size()) > kMaxCapturedObjects) {
         if (error)
