@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -116,6 +117,38 @@ bool RealFromText(const QString& text, double* out)
         *out = text.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
                                      : std::numeric_limits<double>::infinity();
         return true;
+    }
+    // The plain decimals our writer gives are read directly, to the same
+    // nearest double; anything else goes through the locale's reader.
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 64) {
+        char digits[64];
+        qsizetype i = 0, seen = 0;
+        bool dot = false, plain = true;
+        for (; i < n && plain; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                // No leading zeros but the one before a point.
+                if (seen == 0 && c == u'0' && i + 1 < n && text[i + 1].isDigit())
+                    plain = false;
+                ++seen;
+            }
+            else if (c == u'-' && i == 0)
+                ;
+            else if (c == u'.' && !dot && seen > 0 && i + 1 < n)
+                dot = true;
+            else
+                plain = false;
+            digits[i] = char(c);
+        }
+        if (plain && seen > 0) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(digits, digits + n, value);
+            if (error == std::errc() && end == digits + n && std::isfinite(value)) {
+                *out = value;
+                return true;
+            }
+        }
     }
     bool ok = false;
     *out = QLocale::c().toDouble(text, &ok);
