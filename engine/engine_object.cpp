@@ -39,17 +39,45 @@ CComVariant DefaultFor(const SchemaRow& row)
     return value;
 }
 
-// Every object of a class starts from the same converted defaults, made once.
-const std::vector<CComVariant>* DefaultsOf(const SchemaClass* schema)
+uint32_t NameHash(QStringView name)
 {
-    static std::unordered_map<const SchemaClass*, std::unique_ptr<const std::vector<CComVariant>>> cache;
+    uint32_t hash = 2166136261u;
+    for (QChar c : name)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
+uint32_t NameHash(const char16_t* name)
+{
+    uint32_t hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ *name) * 16777619u;
+    return hash;
+}
+
+// Every object of a class starts from the same converted defaults, made once;
+// property names are looked up on every access, through a table made once.
+const EngineObject::ClassData* ClassDataOf(const SchemaClass* schema)
+{
+    static std::unordered_map<const SchemaClass*, std::unique_ptr<const EngineObject::ClassData>> cache;
     auto& slot = cache[schema];
     if (!slot) {
-        auto defaults = std::make_unique<std::vector<CComVariant>>();
-        defaults->reserve(schema->properties.size());
+        auto data = std::make_unique<EngineObject::ClassData>();
+        data->defaults.reserve(schema->properties.size());
         for (const SchemaRow& row : schema->properties)
-            defaults->push_back(DefaultFor(row));
-        slot = std::move(defaults);
+            data->defaults.push_back(DefaultFor(row));
+        size_t size = 4;
+        while (size < schema->properties.size() * 2)
+            size *= 2;
+        data->nameSlots.assign(size, int16_t(-1));
+        data->mask = uint32_t(size - 1);
+        for (size_t i = 0; i < schema->properties.size(); ++i) {
+            uint32_t h = NameHash(schema->properties[i].name) & data->mask;
+            while (data->nameSlots[h] >= 0)
+                h = (h + 1) & data->mask;
+            data->nameSlots[h] = int16_t(i);
+        }
+        slot = std::move(data);
     }
     return slot.get();
 }
@@ -117,7 +145,7 @@ EngineObject* DefaultInstance(const SchemaClass* schema)
 
 // --- construction -------------------------------------------------------------
 
-EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_defaults(DefaultsOf(schema))
+EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_class(ClassDataOf(schema))
 {
     if (!schema->children.empty())
         m_children = std::make_unique<ComPtr<EngineObject>[]>(schema->children.size());
@@ -208,10 +236,14 @@ EngineObject* EngineObject::RootReport()
 
 int EngineObject::PropertyIndex(QStringView name) const
 {
-    for (size_t i = 0; i < m_schema->properties.size(); ++i)
-        if (SameName(m_schema->properties[i].name, name))
-            return int(i);
-    return -1;
+    // Equal names come in schema order along a probe sequence, so the first wins.
+    for (uint32_t h = NameHash(name) & m_class->mask;; h = (h + 1) & m_class->mask) {
+        const int index = m_class->nameSlots[h];
+        if (index < 0)
+            return -1;
+        if (SameName(m_schema->properties[size_t(index)].name, name))
+            return index;
+    }
 }
 
 int EngineObject::ChildIndex(QStringView name) const
@@ -340,8 +372,16 @@ bool EngineObject::IsDefault() const
 
 void EngineObject::Reset()
 {
-    ComPtr<EngineObject> fresh = Create(m_schema);
-    SwapContent(*fresh);
+    // Emptied in place: a scratch report is reset after every capture and
+    // restore, and a fresh report (with its events) costs more than the content.
+    std::vector<StoredValue> values;
+    values.swap(m_values);
+    std::unique_ptr<RecordData> records = std::move(m_records);
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
+        if (ComPtr<EngineObject> child = std::move(m_children[i]))
+            child->SetParent(nullptr);
+    for (size_t i = 0; i < m_schema->collections.size(); ++i)
+        m_collections[i]->RemoveAll();
     if (m_report) {
         m_report->capture.reset();
         m_report->restoring = false;
