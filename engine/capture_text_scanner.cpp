@@ -3,6 +3,9 @@
 #include <QLatin1StringView>
 
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace KXEngine {
 
@@ -14,6 +17,25 @@ constexpr char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 bool IsNameStart(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+// Element names repeat from text to text: each is made once per thread and
+// then shared.
+QString SharedName(const char* start, qsizetype size)
+{
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+    };
+    thread_local std::unordered_map<std::string, QString, Hash, std::equal_to<>> names;
+    constexpr size_t kMaxNames = 4096;
+    const std::string_view name(start, size_t(size));
+    if (const auto it = names.find(name); it != names.end())
+        return it->second;
+    QString made = QString::fromLatin1(start, size);
+    if (names.size() < kMaxNames)
+        names.emplace(std::string(name), made);
+    return made;
+}
 
 bool IsBlankText(const QString& text)
 {
@@ -60,7 +82,7 @@ bool CaptureTextScanner::ScanName(QString* name)
         return false;
     while (m_at < m_end && IsNameChar(*m_at))
         ++m_at;
-    *name = QString::fromLatin1(start, m_at - start);
+    *name = SharedName(start, m_at - start);
     return true;
 }
 

@@ -346,6 +346,19 @@ HRESULT EngineObject::SetValue(int index, const VARIANT& value)
     return S_OK;
 }
 
+HRESULT EngineObject::TakeValue(int index, CComVariant& value)
+{
+    if (index >= 0 && size_t(index) < m_schema->properties.size()) {
+        const VARTYPE type = m_schema->properties[size_t(index)].type;
+        // Already of the property's type: what a conversion would copy is moved.
+        if (type != VT_VARIANT && type != VT_UNKNOWN && value.vt == type) {
+            StoreValue(index, std::move(value));
+            return S_OK;
+        }
+    }
+    return SetValue(index, value);
+}
+
 void EngineObject::ReplaceChild(int index, ComPtr<EngineObject> child)
 {
     auto& slot = m_children[size_t(index)];
@@ -805,7 +818,7 @@ HRESULT EngineObject::TakeRestoredText()
     const XmlNode node = std::move(state.restored[state.restoreNext]);
     state.restored[state.restoreNext] = XmlNode();
     ++state.restoreNext;
-    if (node.name != ClassName())
+    if (node.name != QStringView(m_schema->className))
         return E_INVALIDARG;
     QString error;
     ComPtr<EngineObject> built = ObjectFromNode(node, &error);

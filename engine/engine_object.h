@@ -129,6 +129,8 @@ public:
     const std::vector<StoredValue>& StoredValues() const { return m_values; }
     // Converts value to the property's type; changes nothing on failure.
     HRESULT SetValue(int index, const VARIANT& value);
+    // The same, but may take the value over (left empty then).
+    HRESULT TakeValue(int index, CComVariant& value);
     // Room for count values apart from the defaults, so that a reader that
     // knows how many it sets adds no spare room.
     void ReserveValues(size_t count) { m_values.reserve(std::min(count, m_schema->properties.size())); }

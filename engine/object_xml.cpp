@@ -649,7 +649,7 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
         CComVariant value;
         if (FAILED(ValueFromText(text, schema->properties[size_t(index)].type, &value)))
             return fail(QStringLiteral("bad value of property \"%1\" of %2").arg(element.name, node.name));
-        if (FAILED(object->SetValue(index, value)))
+        if (FAILED(object->TakeValue(index, value)))
             return fail(QStringLiteral("bad value of property \"%1\" of %2").arg(element.name, node.name));
     }
     return object;
@@ -993,7 +993,7 @@ private:
             return Fail(QStringLiteral("unexpected attribute %1 on property \"%2\"").arg(badAttribute, element.Name())), false;
         text.text = std::move(element.text);
         CComVariant value;
-        if (FAILED(ValueFromText(text, type, &value)) || FAILED(object.SetValue(index, value)))
+        if (FAILED(ValueFromText(text, type, &value)) || FAILED(object.TakeValue(index, value)))
             return badValue();
         return true;
     }

@@ -52,6 +52,10 @@ const SchemaClass* FindSchemaClass(const char16_t* className)
 {
     if (!className)
         return nullptr;
+    // Most callers pass a class's own name.
+    for (const SchemaClass* schemaClass : kAllClasses)
+        if (schemaClass->className == className)
+            return schemaClass;
     const std::u16string_view wanted(className);
     for (const SchemaClass* schemaClass : kAllClasses) {
         if (wanted == schemaClass->className)
