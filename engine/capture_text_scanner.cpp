@@ -245,6 +245,9 @@ bool CaptureTextScanner::ScanElement(XmlNode* node, int depth)
         }
         if (!IsNameStart(m_at[1]) || qsizetype(node->children.size()) >= kMaxChildElements)
             return false;
+        // Objects hold a handful of property elements: room for them at once.
+        if (node->children.empty())
+            node->children.reserve(16);
         node->children.emplace_back();
         if (!ScanElement(&node->children.back(), depth + 1))
             return false;

@@ -59,7 +59,15 @@ uint32_t NameHash(const char16_t* name)
 // property names are looked up on every access, through a table made once.
 const EngineObject::ClassData* ClassDataOf(const SchemaClass* schema)
 {
+    // The classes of the catalogue are found by position, without hashing.
     static std::unordered_map<const SchemaClass*, std::unique_ptr<const EngineObject::ClassData>> cache;
+    static std::vector<const EngineObject::ClassData*> byPosition(AllSchemaClasses().size());
+    const auto classes = AllSchemaClasses();
+    size_t position = 0;
+    while (position < classes.size() && classes[position] != schema)
+        ++position;
+    if (position < classes.size() && byPosition[position])
+        return byPosition[position];
     auto& slot = cache[schema];
     if (!slot) {
         auto data = std::make_unique<EngineObject::ClassData>();
@@ -79,6 +87,8 @@ const EngineObject::ClassData* ClassDataOf(const SchemaClass* schema)
         }
         slot = std::move(data);
     }
+    if (position < classes.size())
+        byPosition[position] = slot.get();
     return slot.get();
 }
 
@@ -526,7 +536,11 @@ HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
     const int index = PropertyIndex(QStringView(name));
     if (index < 0)
         return E_INVALIDARG;
-    return FAILED(VariantChangeType(out, &Value(index), 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
+    const CComVariant& stored = Value(index);
+    // Most reads ask for the property's own type: a plain copy.
+    if (stored.vt == type)
+        return FAILED(VariantCopy(out, &stored)) ? DISP_E_TYPEMISMATCH : S_OK;
+    return FAILED(VariantChangeType(out, &stored, 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
 HRESULT EngineObject::PutConverted(LPCOLESTR name, const VARIANT& value)
@@ -947,11 +961,11 @@ HRESULT EngineCollection::get_ItemClassName(BSTR* name)
     return S_OK;
 }
 
-HRESULT EngineCollection::InsertNew(size_t place, const QString& className, IEngineObject** item)
+HRESULT EngineCollection::InsertNew(size_t place, const char16_t* className, IEngineObject** item)
 {
     if (item)
         *item = nullptr;
-    const SchemaClass* schema = FindSchemaClass(reinterpret_cast<const char16_t*>(className.utf16()));
+    const SchemaClass* schema = FindSchemaClass(className);
     if (!schema || !Accepts(*schema))
         return E_INVALIDARG;
     ComPtr<EngineObject> object = EngineObject::Create(schema);
@@ -970,14 +984,14 @@ HRESULT EngineCollection::Add(IEngineObject** item)
         *item = nullptr;
     if (IsMixed())
         return E_INVALIDARG;
-    return InsertNew(m_items.size(), QString::fromUtf16(m_row->itemClassName), item);
+    return InsertNew(m_items.size(), m_row->itemClassName, item);
 }
 
 HRESULT EngineCollection::AddOfClass(LPCOLESTR className, IEngineObject** item)
 {
     if (!className)
         return Add(item);
-    return InsertNew(m_items.size(), QString::fromUtf16(className), item);
+    return InsertNew(m_items.size(), className, item);
 }
 
 HRESULT EngineCollection::AddControl(LONG controlType, IEngineObject** item)
@@ -998,8 +1012,7 @@ HRESULT EngineCollection::Insert(LONG index, LPCOLESTR className, IEngineObject*
         return DISP_E_BADINDEX;
     if (!className && IsMixed())
         return E_INVALIDARG;
-    const QString name = QString::fromUtf16(className ? className : m_row->itemClassName);
-    return InsertNew(size_t(index - 1), name, item);
+    return InsertNew(size_t(index - 1), className ? className : m_row->itemClassName, item);
 }
 
 HRESULT EngineCollection::Remove(LONG index)

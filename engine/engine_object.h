@@ -221,7 +221,7 @@ public:
     void SetOwner(EngineObject* owner);
 
 private:
-    HRESULT InsertNew(size_t place, const QString& className, IEngineObject** item);
+    HRESULT InsertNew(size_t place, const char16_t* className, IEngineObject** item);
     EngineObject* m_owner;
     const CollectionRow* m_row;
     std::vector<ComPtr<EngineObject>> m_items;
