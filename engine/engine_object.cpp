@@ -256,6 +256,25 @@ int EngineObject::PropertyIndex(QStringView name) const
     }
 }
 
+int EngineObject::PropertyIndex(const char16_t* name) const
+{
+    // One pass over the name for its hash, none for its length.
+    const uint32_t hash = NameHash(name);
+    for (uint32_t h = hash & m_class->mask;; h = (h + 1) & m_class->mask) {
+        const int index = m_class->nameSlots[h];
+        if (index < 0)
+            return -1;
+        const char16_t* a = m_schema->properties[size_t(index)].name;
+        const char16_t* b = name;
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
+            return index;
+    }
+}
+
 int EngineObject::ChildIndex(QStringView name) const
 {
     for (size_t i = 0; i < m_schema->children.size(); ++i)
@@ -508,7 +527,7 @@ HRESULT EngineObject::GetProperty(LPCOLESTR name, VARIANT* value)
     if (!name || !value)
         return E_POINTER;
     VariantInit(value);
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     return VariantCopy(value, &Value(index));
@@ -518,14 +537,14 @@ HRESULT EngineObject::PutProperty(LPCOLESTR name, const VARIANT* value)
 {
     if (!name || !value)
         return E_POINTER;
-    return SetValue(PropertyIndex(QStringView(name)), *value);
+    return SetValue(PropertyIndex(name), *value);
 }
 
 HRESULT EngineObject::HasProperty(LPCOLESTR name)
 {
     if (!name)
         return E_POINTER;
-    return PropertyIndex(QStringView(name)) >= 0 ? S_OK : S_FALSE;
+    return PropertyIndex(name) >= 0 ? S_OK : S_FALSE;
 }
 
 HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
@@ -533,7 +552,7 @@ HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
     if (!name || !out)
         return E_POINTER;
     VariantInit(out);
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     const CComVariant& stored = Value(index);
@@ -547,7 +566,7 @@ HRESULT EngineObject::PutConverted(LPCOLESTR name, const VARIANT& value)
 {
     if (!name)
         return E_POINTER;
-    return SetValue(PropertyIndex(QStringView(name)), value);
+    return SetValue(PropertyIndex(name), value);
 }
 
 HRESULT EngineObject::GetLong(LPCOLESTR name, LONG* value)
@@ -611,7 +630,7 @@ HRESULT EngineObject::GetColor(LPCOLESTR name, OLE_COLOR* value)
     if (!name || !value)
         return E_POINTER;
     *value = 0;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     const CComVariant& stored = Value(index);
@@ -627,7 +646,7 @@ HRESULT EngineObject::PutColor(LPCOLESTR name, OLE_COLOR value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     const VARTYPE type = m_schema->properties[size_t(index)].type;
@@ -643,7 +662,7 @@ HRESULT EngineObject::GetPicture(LPCOLESTR name, IPicture** value)
     if (!name || !value)
         return E_POINTER;
     *value = nullptr;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     IUnknown* unknown = Value(index).punkVal;
@@ -656,7 +675,7 @@ HRESULT EngineObject::PutPicture(LPCOLESTR name, IPicture* value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     return SetValue(index, CComVariant(static_cast<IUnknown*>(value)));
@@ -676,7 +695,7 @@ HRESULT EngineObject::get_Font(IFont** font)
     if (name.isEmpty())
         return S_FALSE;
     auto read = [&](const char16_t* prop, VARTYPE type, CComVariant* out) {
-        const int i = PropertyIndex(QStringView(prop));
+        const int i = PropertyIndex(prop);
         return i >= 0 && SUCCEEDED(VariantChangeType(out, &Value(i), 0, type));
     };
     CComVariant size, bold, italic, underline, strike, weight, charset;
@@ -731,7 +750,7 @@ HRESULT EngineObject::put_Font(IFont* font)
         {u"Weight", CComVariant(weight)},         {u"Charset", CComVariant(charset)},
     };
     for (const auto& [prop, value] : values) {
-        const int index = PropertyIndex(QStringView(prop));
+        const int index = PropertyIndex(prop);
         if (index < 0)
             continue;
         const HRESULT hr = SetValue(index, value);

@@ -122,6 +122,7 @@ public:
     };
 
     int PropertyIndex(QStringView name) const;
+    int PropertyIndex(const char16_t* name) const;
     const CComVariant& Value(int index) const;
     const CComVariant& DefaultValue(int index) const { return m_class->defaults[size_t(index)]; }
     // The values kept apart from the defaults, in schema order; every other
