@@ -10,6 +10,7 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <bitset>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -550,6 +551,29 @@ void WriteObject(QXmlStreamWriter& writer, const EngineObject& object)
 
 namespace {
 
+// Which rows an object element gave already; small classes need no heap.
+class SeenFlags {
+public:
+    explicit SeenFlags(size_t count)
+    {
+        if (count > kInline)
+            m_more.resize(count);
+    }
+    bool Test(size_t i) const { return m_more.empty() ? m_inline[i] : bool(m_more[i]); }
+    void Set(size_t i)
+    {
+        if (m_more.empty())
+            m_inline[i] = true;
+        else
+            m_more[i] = true;
+    }
+
+private:
+    static constexpr size_t kInline = 256;
+    std::bitset<kInline> m_inline;
+    std::vector<bool> m_more;
+};
+
 ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -570,9 +594,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
     object->ReserveValues(std::count_if(node.children.begin(), node.children.end(), [](const XmlNode& element) {
         return element.name != QStringView(kChildElement) && element.name != QStringView(kCollectionElement);
     }));
-    std::vector<bool> seenProperty(schema->properties.size());
-    std::vector<bool> seenChild(schema->children.size());
-    std::vector<bool> seenCollection(schema->collections.size());
+    SeenFlags seenProperty(schema->properties.size());
+    SeenFlags seenChild(schema->children.size());
+    SeenFlags seenCollection(schema->collections.size());
     for (const XmlNode& element : node.children) {
         const bool isChild = element.name == QStringView(kChildElement);
         const bool isCollection = element.name == QStringView(kCollectionElement);
@@ -584,9 +608,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
                 const int index = object->ChildIndex(*name);
                 if (index < 0)
                     return fail(QStringLiteral("unknown child \"%1\" of %2").arg(*name, node.name));
-                if (seenChild[size_t(index)])
+                if (seenChild.Test(size_t(index)))
                     return fail(QStringLiteral("child \"%1\" given twice").arg(*name));
-                seenChild[size_t(index)] = true;
+                seenChild.Set(size_t(index));
                 if (element.children.size() != 1)
                     return fail(QStringLiteral("child \"%1\" must hold one object").arg(*name));
                 if (element.children[0].name != QStringView(schema->children[size_t(index)].className))
@@ -599,9 +623,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
                 const int index = object->CollectionIndex(*name);
                 if (index < 0)
                     return fail(QStringLiteral("unknown collection \"%1\" of %2").arg(*name, node.name));
-                if (seenCollection[size_t(index)])
+                if (seenCollection.Test(size_t(index)))
                     return fail(QStringLiteral("collection \"%1\" given twice").arg(*name));
-                seenCollection[size_t(index)] = true;
+                seenCollection.Set(size_t(index));
                 if (qsizetype(element.children.size()) > kMaxCollectionItems)
                     return fail(QStringLiteral("collection \"%1\" has more than %2 items").arg(*name).arg(kMaxCollectionItems));
                 if (!element.text.isEmpty())
@@ -621,9 +645,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
         const int index = object->PropertyIndex(element.name);
         if (index < 0)
             return fail(QStringLiteral("unknown property \"%1\" of %2").arg(element.name, node.name));
-        if (seenProperty[size_t(index)])
+        if (seenProperty.Test(size_t(index)))
             return fail(QStringLiteral("property \"%1\" given twice").arg(element.name));
-        seenProperty[size_t(index)] = true;
+        seenProperty.Set(size_t(index));
         if (!element.children.empty()) {
             // An object property holding a report.
             if (schema->properties[size_t(index)].type != VT_UNKNOWN || element.children.size() != 1
