@@ -30,6 +30,7 @@ void CObjectListModel::Clear()
     beginRemoveRows(QModelIndex(), 0, int(m_objects.size()) - 1);
     m_objects.clear();
     m_objects.shrink_to_fit();
+    KeepTextOf(-1);
     endRemoveRows();
 }
 
@@ -44,6 +45,13 @@ CDSObject* CObjectListModel::ObjectAt(int row) const
     return row >= 0 && row < int(m_objects.size()) ? m_objects[size_t(row)] : nullptr;
 }
 
+void CObjectListModel::KeepTextOf(int row)
+{
+    const CDSObject* object = ObjectAt(row);
+    m_keptRow = object ? row : -1;
+    m_keptText = object ? ItemText(object) : QString();
+}
+
 int CObjectListModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_objects.size());
@@ -56,7 +64,7 @@ QVariant CObjectListModel::data(const QModelIndex& index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole: return ItemText(object);
+    case Qt::EditRole: return index.row() == m_keptRow ? m_keptText : ItemText(object);
     case Qt::UserRole: return QVariant::fromValue<void*>(object);
     default: return {};
     }
@@ -68,6 +76,10 @@ bool CObjectListModel::removeRows(int row, int count, const QModelIndex& parent)
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
     m_objects.erase(m_objects.begin() + row, m_objects.begin() + row + count);
+    if (m_keptRow >= row + count)
+        m_keptRow -= count;
+    else if (m_keptRow >= row)
+        KeepTextOf(-1);
     endRemoveRows();
     return true;
 }

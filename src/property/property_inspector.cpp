@@ -76,6 +76,8 @@ void CPropertyInspector::OnCreate()
         m_combo = new QComboBox(this);
         m_objectList = new CObjectListModel(m_combo);
         m_combo->setModel(m_objectList);
+        QObject::connect(m_combo, &QComboBox::currentIndexChanged, m_objectList,
+                         [list = m_objectList](int row) { list->KeepTextOf(row); });
         m_combo->setFont(KXReuse::UIFontAsQFont());
         m_combo->setProperty("kx_dlg_id", kInspectorComboId);
         m_combo->setMaxVisibleItems(kComboItems);
