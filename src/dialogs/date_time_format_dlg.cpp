@@ -1,6 +1,7 @@
 #include "dialogs/date_time_format_dlg.h"
 
 #include "dialogs/dialog_templates.h"
+#include "dialogs/format_dialog.h"
 #include "toolkit/resource_strings.h"
 
 #include "kx/com/variant.h"
@@ -98,12 +99,7 @@ bool CDateTimeFormatDlg::OnInitDialog()
     return true;
 }
 
-void CDateTimeFormatDlg::FillPatternList()
-{
-    ListBox_ResetContent(m_patternList);
-    for (const QString& pattern : PatternsOfType(ListBox_GetCurSel(m_typeList)))
-        ListBox_AddString(m_patternList, pattern);
-}
+void CDateTimeFormatDlg::FillPatternList() { ShowPatternsOfChosenType(m_typeList, m_patternList, &PatternsOfType); }
 
 void CDateTimeFormatDlg::UpdateSample()
 {
@@ -143,12 +139,7 @@ bool CDateTimeFormatDlg::OnCommand(int id, int code)
 
 QString EditDateTimeFormat(const QString& pattern, bool* changed)
 {
-    CDateTimeFormatDlg dialog(GetActiveWindow());
-    dialog.SetPattern(pattern);
-    const bool ok = dialog.DoModal() == IDOK;
-    if (changed)
-        *changed = ok;
-    return ok ? dialog.GetPattern() : QString();
+    return RunFormatDialog(pattern, &CDateTimeFormatDlg::SetPattern, &CDateTimeFormatDlg::GetPattern, changed);
 }
 
 } // namespace KXDesign

@@ -1,6 +1,7 @@
 #include "dialogs/numeric_format_dlg.h"
 
 #include "dialogs/dialog_templates.h"
+#include "dialogs/format_dialog.h"
 #include "dialogs/guard_scope.h"
 #include "toolkit/resource_strings.h"
 
@@ -106,12 +107,7 @@ bool CNumericFormatDlg::OnInitDialog()
     return true;
 }
 
-void CNumericFormatDlg::FillPatternList()
-{
-    ListBox_ResetContent(m_patternList);
-    for (const QString& pattern : PatternsOfType(ListBox_GetCurSel(m_typeList)))
-        ListBox_AddString(m_patternList, pattern);
-}
+void CNumericFormatDlg::FillPatternList() { ShowPatternsOfChosenType(m_typeList, m_patternList, &PatternsOfType); }
 
 void CNumericFormatDlg::ShowResultText() { SetDlgItemText(kFormatEdit, GetResultText()); }
 
@@ -234,12 +230,7 @@ bool CNumericFormatDlg::OnCommand(int id, int code)
 
 QString EditNumericFormat(const QString& text, bool* changed)
 {
-    CNumericFormatDlg dialog(GetActiveWindow());
-    dialog.SetFormatText(text);
-    const bool ok = dialog.DoModal() == IDOK;
-    if (changed)
-        *changed = ok;
-    return ok ? dialog.GetResultText() : QString();
+    return RunFormatDialog(text, &CNumericFormatDlg::SetFormatText, &CNumericFormatDlg::GetResultText, changed);
 }
 
 } // namespace KXDesign

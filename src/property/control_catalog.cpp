@@ -60,26 +60,8 @@ void StoreStandard(CPropertyBase* property, Object* object, const Value& current
 }
 
 // Getter, standard setter and is-default test of a row over one field of a
-// class (Read and Write are the class's own accessors of the field).
-#define KX_VALUE_ROW(Row, Class, Value, Read, Write, Default)                                              \
-    void Get##Row(CDSObject* object, Value* value)                                                         \
-    {                                                                                                      \
-        if (const auto* typed = dynamic_cast<const Class*>(object))                                        \
-            *value = Value(typed->Read());                                                                 \
-    }                                                                                                      \
-    void Set##Row(CPropertyBase* property, CDSObject* object, const Value* value)                          \
-    {                                                                                                      \
-        if (auto* typed = dynamic_cast<Class*>(object))                                                    \
-            StoreStandard(property, typed, Value(typed->Read()), *value, [typed](Value v) { typed->Write(v); }); \
-    }                                                                                                      \
-    [[maybe_unused]] bool IsDefault##Row(CDSObject* object)                                                \
-    {                                                                                                      \
-        const auto* typed = dynamic_cast<const Class*>(object);                                            \
-        return typed && Value(typed->Read()) == Value(Default);                                            \
-    }
-
-// As KX_VALUE_ROW, for a row whose set operation tests the limit of the
-// class's property Row.
+// class (Read and Write are the class's own accessors of the field); the set
+// operation tests the limit of the class's property Limited, when not null.
 #define KX_LIMITED_ROW(Row, Class, Value, Read, Write, Default, Limited)                                   \
     void Get##Row(CDSObject* object, Value* value)                                                         \
     {                                                                                                      \
@@ -92,11 +74,14 @@ void StoreStandard(CPropertyBase* property, Object* object, const Value& current
             StoreStandard(property, typed, Value(typed->Read()), *value, [typed](Value v) { typed->Write(static_cast<decltype(typed->Read())>(v)); }, \
                           Limited);                                                                        \
     }                                                                                                      \
-    bool IsDefault##Row(CDSObject* object)                                                                 \
+    [[maybe_unused]] bool IsDefault##Row(CDSObject* object)                                                \
     {                                                                                                      \
         const auto* typed = dynamic_cast<const Class*>(object);                                            \
         return typed && Value(typed->Read()) == Value(Default);                                            \
     }
+
+#define KX_VALUE_ROW(Row, Class, Value, Read, Write, Default) \
+    KX_LIMITED_ROW(Row, Class, Value, Read, Write, Default, nullptr)
 
 // A yes/no row: the value is 1 or 0.
 #define KX_BOOLEAN_ROW(Row, Class, Read, Write, Default)                                                   \
@@ -133,18 +118,7 @@ void StoreStandard(CPropertyBase* property, Object* object, const Value& current
 // A name link: the getter shows the linked object's name; a changed text is
 // recorded and handed to the link operation, which refuses an unknown name
 // with its message and keeps the old link.
-#define KX_LINK_ROW(Row, Class, ReadName, Attach)                                                          \
-    void Get##Row(CDSObject* object, CComBSTR* value)                                                      \
-    {                                                                                                      \
-        if (const auto* typed = dynamic_cast<const Class*>(object))                                        \
-            *value = typed->ReadName();                                                                    \
-    }                                                                                                      \
-    void Set##Row(CPropertyBase* property, CDSObject* object, const CComBSTR* value)                       \
-    {                                                                                                      \
-        if (auto* typed = dynamic_cast<Class*>(object))                                                    \
-            StoreStandard(property, typed, typed->ReadName(), value->ToQString(),                          \
-                          [typed](const QString& v) { typed->Attach(v); });                                \
-    }
+#define KX_LINK_ROW(Row, Class, ReadName, Attach) KX_TEXT_ROW(Row, Class, ReadName, Attach)
 
 // Control rows.
 KX_VALUE_ROW(ControlAnchor, CDSControl, int32_t, Anchor, SetAnchor, kAnchorLeft | kAnchorTop)
@@ -209,33 +183,40 @@ bool IsDefaultControlDock(CDSObject* object)
 }
 
 // Location and Size in report units; the halves are set in order.
-void GetControlLocation(CDSObject* object, CFloatPair* value)
+using ControlMeasure = const MeasurePair& (CDSControl::*)() const;
+using ControlMeasureSetter = void (CDSControl::*)(double);
+void GetControlPair(CDSObject* object, CFloatPair* value, ControlMeasure first, ControlMeasure second)
 {
     if (const auto* control = dynamic_cast<const CDSControl*>(object))
-        *value = {control->Left().units, control->Top().units};
+        *value = {(control->*first)().units, (control->*second)().units};
+}
+void SetControlPair(CPropertyBase* property, CDSObject* object, const CFloatPair* value, ControlMeasure first,
+                    ControlMeasure second, ControlMeasureSetter setFirst, ControlMeasureSetter setSecond)
+{
+    auto* control = dynamic_cast<CDSControl*>(object);
+    if (!control || (value->first == (control->*first)().units && value->second == (control->*second)().units))
+        return;
+    control->RecordPropertyChange(property->GetRefreshKind());
+    (control->*setFirst)(value->first);
+    (control->*setSecond)(value->second);
+}
+void GetControlLocation(CDSObject* object, CFloatPair* value)
+{
+    GetControlPair(object, value, &CDSControl::Left, &CDSControl::Top);
 }
 void SetControlLocation(CPropertyBase* property, CDSObject* object, const CFloatPair* value)
 {
-    auto* control = dynamic_cast<CDSControl*>(object);
-    if (!control || (value->first == control->Left().units && value->second == control->Top().units))
-        return;
-    control->RecordPropertyChange(property->GetRefreshKind());
-    control->SetLeftUnits(value->first);
-    control->SetTopUnits(value->second);
+    SetControlPair(property, object, value, &CDSControl::Left, &CDSControl::Top, &CDSControl::SetLeftUnits,
+                   &CDSControl::SetTopUnits);
 }
 void GetControlSize(CDSObject* object, CFloatPair* value)
 {
-    if (const auto* control = dynamic_cast<const CDSControl*>(object))
-        *value = {control->Width().units, control->Height().units};
+    GetControlPair(object, value, &CDSControl::Width, &CDSControl::Height);
 }
 void SetControlSize(CPropertyBase* property, CDSObject* object, const CFloatPair* value)
 {
-    auto* control = dynamic_cast<CDSControl*>(object);
-    if (!control || (value->first == control->Width().units && value->second == control->Height().units))
-        return;
-    control->RecordPropertyChange(property->GetRefreshKind());
-    control->SetWidthUnits(value->first);
-    control->SetHeightUnits(value->second);
+    SetControlPair(property, object, value, &CDSControl::Width, &CDSControl::Height, &CDSControl::SetWidthUnits,
+                   &CDSControl::SetHeightUnits);
 }
 
 // Text box rows.
@@ -264,25 +245,28 @@ KXPlatform::FontValues FontValuesOf(const LOGFONTW& font)
     return values;
 }
 
-// A box without its own font reads its container's.
-void GetTextBoxFont(CDSObject* object, LOGFONTW* value)
+// A box without its own font reads its container's (text boxes and barcodes).
+template <class Box>
+void GetBoxFont(CDSObject* object, LOGFONTW* value)
 {
-    if (const auto* box = dynamic_cast<const CDSTextBox*>(object))
+    if (const auto* box = dynamic_cast<const Box*>(object))
         *value = KXPlatform::LogFontFromIFont(box->GetFont());
 }
 // Font rows do not compare: every commit records and gives a new font.
-void SetTextBoxFont(CPropertyBase* property, CDSObject* object, const LOGFONTW* value)
+template <class Box>
+void SetBoxFont(CPropertyBase* property, CDSObject* object, const LOGFONTW* value)
 {
-    auto* box = dynamic_cast<CDSTextBox*>(object);
+    auto* box = dynamic_cast<Box*>(object);
     if (!box)
         return;
     box->RecordPropertyChange(property->GetRefreshKind());
     const ComPtr<IFont> font = KXPlatform::CreateFont(FontValuesOf(*value));
     box->SetFont(font.Get());
 }
-bool IsDefaultTextBoxFont(CDSObject* object)
+template <class Box>
+bool IsDefaultBoxFont(CDSObject* object)
 {
-    const auto* box = dynamic_cast<const CDSTextBox*>(object);
+    const auto* box = dynamic_cast<const Box*>(object);
     if (!box)
         return false;
     IFont* container = box->GetContainerFont();
@@ -332,41 +316,41 @@ KX_VALUE_ROW(LinePenStyle, CDSLine, int32_t, PenStyle, SetPenStyle, 0)
 KX_LIMITED_ROW(LinePenWidth, CDSLine, double, PenWidth, SetPenWidth, 1.0, u"PenWidth")
 
 // The end points in report units; x is set before y.
-void GetLineX1Y1(CDSObject* object, CFloatPair* value)
+void GetLineEnd(CDSObject* object, CFloatPair* value, void (CDSLine::*read)(double*, double*) const)
 {
     if (const auto* line = dynamic_cast<const CDSLine*>(object))
-        line->GetLineX1Y1(&value->first, &value->second);
+        (line->*read)(&value->first, &value->second);
+}
+void SetLineEnd(CPropertyBase* property, CDSObject* object, const CFloatPair* value,
+                void (CDSLine::*read)(double*, double*) const, void (CDSLine::*setX)(double),
+                void (CDSLine::*setY)(double))
+{
+    auto* line = dynamic_cast<CDSLine*>(object);
+    if (!line)
+        return;
+    CFloatPair current;
+    (line->*read)(&current.first, &current.second);
+    if (CFloatPairProperty::ValueEquals(current, *value))
+        return;
+    line->RecordPropertyChange(property->GetRefreshKind());
+    (line->*setX)(value->first);
+    (line->*setY)(value->second);
+}
+void GetLineX1Y1(CDSObject* object, CFloatPair* value)
+{
+    GetLineEnd(object, value, &CDSLine::GetLineX1Y1);
 }
 void SetLineX1Y1(CPropertyBase* property, CDSObject* object, const CFloatPair* value)
 {
-    auto* line = dynamic_cast<CDSLine*>(object);
-    if (!line)
-        return;
-    CFloatPair current;
-    line->GetLineX1Y1(&current.first, &current.second);
-    if (CFloatPairProperty::ValueEquals(current, *value))
-        return;
-    line->RecordPropertyChange(property->GetRefreshKind());
-    line->SetX1Units(value->first);
-    line->SetY1Units(value->second);
+    SetLineEnd(property, object, value, &CDSLine::GetLineX1Y1, &CDSLine::SetX1Units, &CDSLine::SetY1Units);
 }
 void GetLineX2Y2(CDSObject* object, CFloatPair* value)
 {
-    if (const auto* line = dynamic_cast<const CDSLine*>(object))
-        line->GetLineX2Y2(&value->first, &value->second);
+    GetLineEnd(object, value, &CDSLine::GetLineX2Y2);
 }
 void SetLineX2Y2(CPropertyBase* property, CDSObject* object, const CFloatPair* value)
 {
-    auto* line = dynamic_cast<CDSLine*>(object);
-    if (!line)
-        return;
-    CFloatPair current;
-    line->GetLineX2Y2(&current.first, &current.second);
-    if (CFloatPairProperty::ValueEquals(current, *value))
-        return;
-    line->RecordPropertyChange(property->GetRefreshKind());
-    line->SetX2Units(value->first);
-    line->SetY2Units(value->second);
+    SetLineEnd(property, object, value, &CDSLine::GetLineX2Y2, &CDSLine::SetX2Units, &CDSLine::SetY2Units);
 }
 
 // Barcode rows.
@@ -379,31 +363,6 @@ KX_VALUE_ROW(BarcodeBarRatio, CDSBarcode, double, BarRatio, SetBarRatio, 2.0)
 KX_BOOLEAN_ROW(BarcodeCheckSum, CDSBarcode, CheckSum, SetCheckSum, false)
 KX_LINK_ROW(BarcodeDataField, CDSBarcode, GetDataFieldName, AttachDataField)
 KX_TEXT_ROW(BarcodeText, CDSBarcode, GetText, SetText)
-
-// A barcode without its own font reads its container's.
-void GetBarcodeFont(CDSObject* object, LOGFONTW* value)
-{
-    if (const auto* barcode = dynamic_cast<const CDSBarcode*>(object))
-        *value = KXPlatform::LogFontFromIFont(barcode->GetFont());
-}
-void SetBarcodeFont(CPropertyBase* property, CDSObject* object, const LOGFONTW* value)
-{
-    auto* barcode = dynamic_cast<CDSBarcode*>(object);
-    if (!barcode)
-        return;
-    barcode->RecordPropertyChange(property->GetRefreshKind());
-    const ComPtr<IFont> font = KXPlatform::CreateFont(FontValuesOf(*value));
-    barcode->SetFont(font.Get());
-}
-bool IsDefaultBarcodeFont(CDSObject* object)
-{
-    const auto* barcode = dynamic_cast<const CDSBarcode*>(object);
-    if (!barcode)
-        return false;
-    IFont* container = barcode->GetContainerFont();
-    return !barcode->OwnFont() || (container && KXPlatform::GetFontValues(barcode->OwnFont()) ==
-                                                    KXPlatform::GetFontValues(container));
-}
 
 // Picture box rows. The picture changes only through its load dialog; the
 // setter compares the interface.
@@ -526,6 +485,50 @@ constexpr uint32_t kData = kCategoryData;
 constexpr uint32_t kAction = kCategoryAction;
 constexpr uint32_t kEvent = kCategoryEvent;
 
+// The functions of one row, for the rows several classes share.
+template <class P>
+struct RowFns {
+    typename P::Setter set;
+    typename P::Getter get;
+    PropertyIsDefaultFn isDefault = nullptr;
+};
+
+// CanGrow and CanShrink of the boxes that grow with their content.
+void AddGrowRows(CPropertyCatalog& catalog, ClassTypeCode key, const RowFns<CBooleanProperty>& canGrow,
+                 const RowFns<CBooleanProperty>& canShrink)
+{
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanGrow", 22062, 24042}, canGrow.set, canGrow.get,
+                          canGrow.isDefault);
+    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanShrink", 22063, 24043}, canShrink.set,
+                          canShrink.get, canShrink.isDefault);
+}
+
+// The pen of the shape box and the line.
+void AddPenRows(CPropertyCatalog& catalog, ClassTypeCode key, const RowFns<CColorProperty>& color,
+                const RowFns<CEnumProperty>& style, const RowFns<CFloatProperty>& width)
+{
+    Add<CColorProperty>(catalog, {key, kAppearance, nullptr, u"PenColor", 22113, 24064}, color.set, color.get,
+                        color.isDefault);
+    AddEnum(catalog, {key, kAppearance, nullptr, u"PenStyle", 22114, 24065}, style.set, style.get, style.isDefault,
+            &FillPenStyleEnum);
+    Add<CFloatProperty>(catalog, {key, kAppearance, nullptr, u"PenWidth", 22112, 24063}, width.set, width.get,
+                        width.isDefault);
+}
+
+template <class Box>
+void AddFontRow(CPropertyCatalog& catalog, ClassTypeCode key)
+{
+    Add<CFontProperty>(catalog, {key, kAppearance, nullptr, u"Font", 22002, 24112}, &SetBoxFont<Box>,
+                       &GetBoxFont<Box>, &IsDefaultBoxFont<Box>);
+}
+
+// The link to a field of the recordset.
+void AddDataFieldRow(CPropertyCatalog& catalog, ClassTypeCode key, CListStringProperty::Setter setter,
+                     CListStringProperty::Getter getter)
+{
+    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, setter, getter, &ListDataFieldNames);
+}
+
 } // namespace
 
 void AddControlProperties(CPropertyCatalog& catalog)
@@ -576,18 +579,15 @@ void AddControlProperties(CPropertyCatalog& catalog)
 void AddTextBoxProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::TextBox;
-    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanGrow", 22062, 24042}, &SetTextBoxCanGrow,
-                          &GetTextBoxCanGrow, &IsDefaultTextBoxCanGrow);
-    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanShrink", 22063, 24043}, &SetTextBoxCanShrink,
-                          &GetTextBoxCanShrink, &IsDefaultTextBoxCanShrink);
+    AddGrowRows(catalog, key, {&SetTextBoxCanGrow, &GetTextBoxCanGrow, &IsDefaultTextBoxCanGrow},
+                {&SetTextBoxCanShrink, &GetTextBoxCanShrink, &IsDefaultTextBoxCanShrink});
     Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"ShrinkFontToFit", 22102, 24209},
                           &SetTextBoxShrinkFontToFit, &GetTextBoxShrinkFontToFit, &IsDefaultTextBoxShrinkFontToFit);
     Add<CBooleanProperty>(catalog, {key, kAppearance, nullptr, u"EndEllipsis", 22100, 24059},
                           &SetTextBoxEndEllipsis, &GetTextBoxEndEllipsis, &IsDefaultTextBoxEndEllipsis);
     Add<CBooleanProperty>(catalog, {key, kAppearance, nullptr, u"WordWrap", 22101, 24060}, &SetTextBoxWordWrap,
                           &GetTextBoxWordWrap, &IsDefaultTextBoxWordWrap);
-    Add<CFontProperty>(catalog, {key, kAppearance, nullptr, u"Font", 22002, 24112}, &SetTextBoxFont,
-                       &GetTextBoxFont, &IsDefaultTextBoxFont);
+    AddFontRow<CDSTextBox>(catalog, key);
     AddEnum(catalog, {key, kAppearance, nullptr, u"TextAlign", 22099, 24058}, &SetTextBoxTextAlign,
             &GetTextBoxTextAlign, &IsDefaultTextBoxTextAlign, &FillTextAlignEnum);
     Add<CBooleanProperty>(catalog, {key, kAppearance, nullptr, u"ShowMoneyLabel", 22104, 24167},
@@ -626,8 +626,7 @@ void AddMemoBoxProperties(CPropertyCatalog& catalog)
 
 void AddFieldBoxProperties(CPropertyCatalog& catalog)
 {
-    AddList(catalog, {TypeCode::FieldBox, kData, nullptr, u"DataField", 22096, 24070}, &SetFieldBoxDataField,
-            &GetFieldBoxDataField, &ListDataFieldNames);
+    AddDataFieldRow(catalog, TypeCode::FieldBox, &SetFieldBoxDataField, &GetFieldBoxDataField);
 }
 
 void AddSummaryBoxProperties(CPropertyCatalog& catalog)
@@ -659,12 +658,9 @@ void AddShapeBoxProperties(CPropertyCatalog& catalog)
     constexpr ClassTypeCode key = TypeCode::ShapeBox;
     AddEnum(catalog, {key, kAppearance, nullptr, u"ShapeType", 22118, 24071}, &SetShapeBoxShapeType,
             &GetShapeBoxShapeType, &IsDefaultShapeBoxShapeType, &FillShapeTypeEnum);
-    Add<CColorProperty>(catalog, {key, kAppearance, nullptr, u"PenColor", 22113, 24064}, &SetShapeBoxPenColor,
-                        &GetShapeBoxPenColor, &IsDefaultShapeBoxPenColor);
-    AddEnum(catalog, {key, kAppearance, nullptr, u"PenStyle", 22114, 24065}, &SetShapeBoxPenStyle,
-            &GetShapeBoxPenStyle, &IsDefaultShapeBoxPenStyle, &FillPenStyleEnum);
-    Add<CFloatProperty>(catalog, {key, kAppearance, nullptr, u"PenWidth", 22112, 24063}, &SetShapeBoxPenWidth,
-                        &GetShapeBoxPenWidth, &IsDefaultShapeBoxPenWidth);
+    AddPenRows(catalog, key, {&SetShapeBoxPenColor, &GetShapeBoxPenColor, &IsDefaultShapeBoxPenColor},
+               {&SetShapeBoxPenStyle, &GetShapeBoxPenStyle, &IsDefaultShapeBoxPenStyle},
+               {&SetShapeBoxPenWidth, &GetShapeBoxPenWidth, &IsDefaultShapeBoxPenWidth});
     Add<CColorProperty>(catalog, {key, kAppearance, nullptr, u"FillColor", 22115, 24066}, &SetShapeBoxFillColor,
                         &GetShapeBoxFillColor, &IsDefaultShapeBoxFillColor);
     AddEnum(catalog, {key, kAppearance, nullptr, u"FillStyle", 22116, 24067}, &SetShapeBoxFillStyle,
@@ -678,12 +674,9 @@ void AddShapeBoxProperties(CPropertyCatalog& catalog)
 void AddLineProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::Line;
-    Add<CColorProperty>(catalog, {key, kAppearance, nullptr, u"PenColor", 22113, 24064}, &SetLinePenColor,
-                        &GetLinePenColor, &IsDefaultLinePenColor);
-    AddEnum(catalog, {key, kAppearance, nullptr, u"PenStyle", 22114, 24065}, &SetLinePenStyle, &GetLinePenStyle,
-            &IsDefaultLinePenStyle, &FillPenStyleEnum);
-    Add<CFloatProperty>(catalog, {key, kAppearance, nullptr, u"PenWidth", 22112, 24063}, &SetLinePenWidth,
-                        &GetLinePenWidth, &IsDefaultLinePenWidth);
+    AddPenRows(catalog, key, {&SetLinePenColor, &GetLinePenColor, &IsDefaultLinePenColor},
+               {&SetLinePenStyle, &GetLinePenStyle, &IsDefaultLinePenStyle},
+               {&SetLinePenWidth, &GetLinePenWidth, &IsDefaultLinePenWidth});
     AddPair(catalog, {key, kLayout, nullptr, u"X1Y1", 22123, 24131}, &SetLineX1Y1, &GetLineX1Y1, u"X1", 22119,
             u"Y1", 22121);
     AddPair(catalog, {key, kLayout, nullptr, u"X2Y2", 22124, 24132}, &SetLineX2Y2, &GetLineX2Y2, u"X2", 22120,
@@ -693,8 +686,7 @@ void AddLineProperties(CPropertyCatalog& catalog)
 void AddBarcodeProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::Barcode;
-    Add<CFontProperty>(catalog, {key, kAppearance, nullptr, u"Font", 22002, 24112}, &SetBarcodeFont, &GetBarcodeFont,
-                       &IsDefaultBarcodeFont);
+    AddFontRow<CDSBarcode>(catalog, key);
     AddEnum(catalog, {key, kAppearance, nullptr, u"BarcodeType", 22163, 24217}, &SetBarcodeBarcodeType,
             &GetBarcodeBarcodeType, &IsDefaultBarcodeBarcodeType, &FillBarcodeTypeEnum);
     AddEnum(catalog, {key, kAppearance, nullptr, u"Direction", 22164, 24218}, &SetBarcodeDirection,
@@ -709,8 +701,7 @@ void AddBarcodeProperties(CPropertyCatalog& catalog)
                         &GetBarcodeBarRatio, &IsDefaultBarcodeBarRatio);
     Add<CBooleanProperty>(catalog, {key, kAppearance, nullptr, u"CheckSum", 22162, 24221}, &SetBarcodeCheckSum,
                           &GetBarcodeCheckSum, &IsDefaultBarcodeCheckSum);
-    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, &SetBarcodeDataField,
-            &GetBarcodeDataField, &ListDataFieldNames);
+    AddDataFieldRow(catalog, key, &SetBarcodeDataField, &GetBarcodeDataField);
     Add<CStringProperty>(catalog, {key, kData, nullptr, u"Text", 22084, 24223}, &SetBarcodeText, &GetBarcodeText);
 }
 
@@ -723,8 +714,7 @@ void AddPictureBoxProperties(CPropertyCatalog& catalog)
             &GetPictureBoxSizeMode, &IsDefaultPictureBoxSizeMode, &FillSizeModeEnum);
     Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"Transparent", 22171, 24213},
                           &SetPictureBoxTransparent, &GetPictureBoxTransparent, &IsDefaultPictureBoxTransparent);
-    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, &SetPictureBoxDataField,
-            &GetPictureBoxDataField, &ListDataFieldNames);
+    AddDataFieldRow(catalog, key, &SetPictureBoxDataField, &GetPictureBoxDataField);
     Add<CShortProperty>(catalog, {key, kData, nullptr, u"ImageIndex", 22172, 24178}, &SetPictureBoxImageIndex,
                         &GetPictureBoxImageIndex, &IsDefaultPictureBoxImageIndex);
     Add<CPictureProperty>(catalog, {key, kData, nullptr, u"Picture", 22173, 24075}, &SetPictureBoxPicture,
@@ -734,12 +724,9 @@ void AddPictureBoxProperties(CPropertyCatalog& catalog)
 void AddRichTextBoxProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::RichTextBox;
-    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanGrow", 22062, 24042}, &SetRichTextBoxCanGrow,
-                          &GetRichTextBoxCanGrow, &IsDefaultRichTextBoxCanGrow);
-    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanShrink", 22063, 24043}, &SetRichTextBoxCanShrink,
-                          &GetRichTextBoxCanShrink, &IsDefaultRichTextBoxCanShrink);
-    AddList(catalog, {key, kData, nullptr, u"DataField", 22096, 24070}, &SetRichTextBoxDataField,
-            &GetRichTextBoxDataField, &ListDataFieldNames);
+    AddGrowRows(catalog, key, {&SetRichTextBoxCanGrow, &GetRichTextBoxCanGrow, &IsDefaultRichTextBoxCanGrow},
+                {&SetRichTextBoxCanShrink, &GetRichTextBoxCanShrink, &IsDefaultRichTextBoxCanShrink});
+    AddDataFieldRow(catalog, key, &SetRichTextBoxDataField, &GetRichTextBoxDataField);
     Add<CRichTextProperty>(catalog, {key, kData, nullptr, u"RTF", 22174, 24076}, &SetRichTextBoxRTF,
                            &GetRichTextBoxRTF);
 }
@@ -747,10 +734,8 @@ void AddRichTextBoxProperties(CPropertyCatalog& catalog)
 void AddSubReportProperties(CPropertyCatalog& catalog)
 {
     constexpr ClassTypeCode key = TypeCode::SubReport;
-    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanGrow", 22062, 24042}, &SetSubReportCanGrow,
-                          &GetSubReportCanGrow, &IsDefaultSubReportCanGrow);
-    Add<CBooleanProperty>(catalog, {key, kAction, nullptr, u"CanShrink", 22063, 24043}, &SetSubReportCanShrink,
-                          &GetSubReportCanShrink, &IsDefaultSubReportCanShrink);
+    AddGrowRows(catalog, key, {&SetSubReportCanGrow, &GetSubReportCanGrow, &IsDefaultSubReportCanGrow},
+                {&SetSubReportCanShrink, &GetSubReportCanShrink, &IsDefaultSubReportCanShrink});
     AddCommand(catalog, {key, kData, nullptr, u"ReportFile", 22175, 24215}, &SetSubReportReportFile,
                &GetSubReportReportFile, &BrowseReportFileCommand);
 }

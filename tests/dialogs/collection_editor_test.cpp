@@ -49,6 +49,21 @@ QStringList NamesOf(const std::vector<CDSObject*>& members)
     return names;
 }
 
+// Clicks the value cell of the Name row in the embedded inspector's grid;
+// the row's line edit, or null.
+QLineEdit* OpenNameEdit(KXProperty::CPropertyGrid& grid)
+{
+    const int row = grid.FindRow(QStringLiteral("Name"));
+    EXPECT_GE(row, 0);
+    if (row < 0)
+        return nullptr;
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.ValueCellRect(row).center());
+    auto* edit = grid.GetCurrentProperty() ? qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow())
+                                           : nullptr;
+    EXPECT_NE(edit, nullptr);
+    return edit;
+}
+
 class CollectionEditorTest : public KXTest::DialogDesignerTest {
 protected:
     void SetUp() override
@@ -245,14 +260,7 @@ TEST_F(CollectionEditorTest, TheEmbeddedInspectorRenamesAMember)
         CCollPropInspectorDlg& d = Dlg(shown);
         KXTest::ClickListItem(d, kIdcCollectionList, 1);
         KXProperty::CPropertyGrid& grid = d.GetInspector()->GetGrid();
-        const int row = grid.FindRow(QStringLiteral("Name"));
-        EXPECT_GE(row, 0);
-        if (row < 0)
-            return IDOK;
-        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.ValueCellRect(row).center());
-        auto* edit = grid.GetCurrentProperty() ? qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow())
-                                               : nullptr;
-        EXPECT_NE(edit, nullptr);
+        QLineEdit* edit = OpenNameEdit(grid);
         if (!edit)
             return IDOK;
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -277,14 +285,7 @@ TEST_F(CollectionEditorTest, DeactivationCommitsThePendingEdit)
         d.activateWindow();
         QApplication::processEvents();
         KXProperty::CPropertyGrid& grid = d.GetInspector()->GetGrid();
-        const int row = grid.FindRow(QStringLiteral("Name"));
-        EXPECT_GE(row, 0);
-        if (row < 0)
-            return IDOK;
-        QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, grid.ValueCellRect(row).center());
-        auto* edit = grid.GetCurrentProperty() ? qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow())
-                                               : nullptr;
-        EXPECT_NE(edit, nullptr);
+        QLineEdit* edit = OpenNameEdit(grid);
         if (!edit)
             return IDOK;
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);

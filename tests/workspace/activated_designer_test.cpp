@@ -21,6 +21,7 @@
 #include "platform/win/popup_menu.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/detail_column_ruler_wnd.h"
@@ -73,16 +74,13 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return engine;
 }
 
-class ActivatedDesignerTest : public ::testing::Test {
+class ActivatedDesignerTest : public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(engine.Get()));
         frame = KXTest::FindDesignerWindow<CLayoutFrameWnd>(window);
         ASSERT_NE(frame, nullptr);
         container = frame->GetBandContainer();
@@ -96,8 +94,7 @@ protected:
     }
     void TearDown() override
     {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
+        DesignerFixture::TearDown();
         KXTest::ResetScriptableServices();
     }
 
@@ -117,7 +114,6 @@ protected:
         return enabled != VARIANT_FALSE;
     }
 
-    QWindow* Top() const { return host.windowHandle(); }
     QPoint InTop(QWidget* widget, QPoint at) const { return widget->mapTo(&host, at); }
     void Press(QWidget* w, QPoint at) { QTest::mousePress(Top(), Qt::LeftButton, Qt::NoModifier, InTop(w, at)); }
     void MoveTo(QWidget* w, QPoint at) { QTest::mouseMove(Top(), InTop(w, at)); }
@@ -135,11 +131,6 @@ protected:
         Release(w, at);
     }
 
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CLayoutFrameWnd* frame = nullptr;
     CBandContainerWnd* container = nullptr;
     CDSDetailGrid* grid = nullptr;

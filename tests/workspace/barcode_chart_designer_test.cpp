@@ -10,6 +10,8 @@
 #include "model/selection_set.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "toolkit/barcode_base_impl.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/kx_designer.h"
@@ -36,21 +38,6 @@
 using namespace KXDesign;
 
 namespace {
-
-ComPtr<KXEngine::IEngineObject> AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name,
-                                           double left, double top, double width, double height)
-{
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    EXPECT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", top);
-    control->PutDouble(u"Width", width);
-    control->PutDouble(u"Height", height);
-    return control;
-}
 
 ComPtr<KXEngine::IEngineObject> AddItem(KXEngine::IEngineObject* owner, const char16_t* collection)
 {
@@ -106,14 +93,14 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutText(u"Name", u"ReportHeader1");
     header->PutDouble(u"Height", 7);
-    ComPtr<KXEngine::IEngineObject> code39 = AddControl(header.Get(), 12, u"Code39Box", 0.5, 0.5, 8, 1.5);
+    ComPtr<KXEngine::IEngineObject> code39 = KXTest::AddEngineControl(header.Get(), 12, u"Code39Box", 0.5, 0.5, 8, 1.5);
     code39->PutText(u"Text", u"KX-12");
     code39->PutBool(u"CheckSum", VARIANT_TRUE);
-    ComPtr<KXEngine::IEngineObject> ean = AddControl(header.Get(), 12, u"EanBox", 0.5, 2.5, 8, 1.5);
+    ComPtr<KXEngine::IEngineObject> ean = KXTest::AddEngineControl(header.Get(), 12, u"EanBox", 0.5, 2.5, 8, 1.5);
     ean->PutLong(u"BarcodeType", KXReuse::kCodeEAN13);
     ean->PutText(u"Text", u"690123456789");
     ean->PutBool(u"CheckSum", VARIANT_TRUE);
-    AddControl(header.Get(), 11, u"SalesChart", 9, 0.3, 8, 5.4);
+    KXTest::AddEngineControl(header.Get(), 11, u"SalesChart", 9, 0.3, 8, 5.4);
     EXPECT_TRUE(SaveEngine(writer.Get(), path));
     return LoadEngine(path);
 }
@@ -167,7 +154,7 @@ std::string RunsInRow(const QImage& image, int y, int x0, int x1, int narrow)
     return text;
 }
 
-class BarcodeChartDesignerTest : public ::testing::Test {
+class BarcodeChartDesignerTest : public KXTest::TestFolder, public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
@@ -177,17 +164,9 @@ protected:
         engine = BuildReportFile(path);
         Open(engine.Get());
     }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
-    }
     void Open(KXEngine::IEngineReport* report)
     {
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), report, host, QSize(1400, 800));
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(report, QSize(1400, 800)));
         header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         cell = header->GetCell(0);
@@ -200,7 +179,6 @@ protected:
         ASSERT_NE(chart, nullptr);
     }
 
-    QWindow* Top() const { return host.windowHandle(); }
     QPoint InTop(QPoint at) const { return header->mapTo(&host, at); }
     void Press(QPoint at) { QTest::mousePress(Top(), Qt::LeftButton, Qt::NoModifier, InTop(at)); }
     void MoveTo(QPoint at) { QTest::mouseMove(Top(), InTop(at)); }
@@ -248,13 +226,7 @@ protected:
         return text;
     }
 
-    QTemporaryDir folder;
     QString path;
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* header = nullptr;
     CDSBandCell* cell = nullptr;
     CDSBarcode* code39 = nullptr;

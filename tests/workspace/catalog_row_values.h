@@ -45,6 +45,13 @@ struct Design {
         ASSERT_NE(KXTest::ActivateDesigner(designer.Get(), engine.Get(), *host), nullptr);
         impl = static_cast<CKXDesigner*>(designer.Get());
     }
+    // Opens a new report without sections.
+    void OpenBlank()
+    {
+        ComPtr<KXEngine::IEngineReport> blank;
+        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        Open(blank.Get());
+    }
     ~Design()
     {
         if (designer)
@@ -69,6 +76,16 @@ struct Design {
     }
 };
 
+// A row tried on one of a test's design objects: the number to set or, for a
+// text row, the text.
+template <class Target>
+struct RowCase {
+    Target target;
+    ClassTypeCode key;
+    const char16_t* name;
+    double value;
+    const char16_t* text = nullptr;
+};
 
 // Puts the number, or for a text row the text, into the held value.
 inline void Hold(CPropertyBase* property, double value, const char16_t* text = nullptr)

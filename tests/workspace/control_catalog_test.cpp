@@ -31,6 +31,7 @@
 #include "property/property_grid.h"
 #include "property/property_inspector.h"
 #include "property/string_property.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_exception.h"
@@ -101,11 +102,7 @@ struct Activated {
 
     explicit Activated(KXEngine::IEngineReport* engine)
     {
-        CLSID clsid{};
-        EXPECT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID,
-                                   designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
         designer->put_Report(engine);
         host.resize(900, 700);
         host.show();

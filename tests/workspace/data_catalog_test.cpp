@@ -20,13 +20,13 @@
 #include "property/property_states.h"
 #include "tests/support/test_environment.h"
 #include "tests/workspace/catalog_row_values.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/resource_strings.h"
 
 #include "kx/designer_enums.h"
 
 #include <QLabel>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -59,9 +59,7 @@ protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        ComPtr<KXEngine::IEngineReport> blank;
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
-        first.Open(blank.Get());
+        first.OpenBlank();
         CDSReport* report = first.Report();
         ASSERT_NE(report, nullptr);
         auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
@@ -99,12 +97,7 @@ protected:
         const int row = Grid().FindRow(QString::fromLatin1(english));
         if (row < 0)
             return row;
-        for (int turn = 0; turn < 100 && Grid().RowRect(row).bottom() >= Grid().height(); ++turn) {
-            const QPointF at(Grid().width() / 2.0, Grid().height() / 2.0);
-            QWheelEvent wheel(at, Grid().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&Grid(), &wheel);
-        }
+        KXTest::WheelRowIntoView(Grid(), row);
         QTest::mouseClick(Top(), Qt::LeftButton, Qt::NoModifier,
                           Grid().mapTo(first.host.get(), Grid().ValueCellRect(row).center()));
         return row;
@@ -129,13 +122,7 @@ protected:
     DataDesign first;
 };
 
-struct RowCase {
-    Target target;
-    ClassTypeCode key;
-    const char16_t* name;
-    double value;
-    const char16_t* text = nullptr;
-};
+using RowCase = KXTest::RowCase<Target>;
 
 constexpr ClassTypeCode kRecordset = TypeCode::Recordset;
 constexpr ClassTypeCode kField = TypeCode::Field;

@@ -22,6 +22,8 @@
 #include "property/property_inspector.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/engine_report_builder.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_window_base.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/kx_designer.h"
@@ -37,7 +39,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -816,15 +817,7 @@ ComPtr<KXEngine::IEngineObject> AddSection(KXEngine::IEngineCollection* sections
 
 void AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name, double left, double top)
 {
-    ComPtr<KXEngine::IEngineCollection> controls;
-    ASSERT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    ASSERT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", top);
-    control->PutDouble(u"Width", 2);
-    control->PutDouble(u"Height", 0.8);
+    KXTest::AddEngineControl(section, type, name, left, top, 2, 0.8);
 }
 
 // A report font; two report headers, the first with three static boxes, three memo boxes, a
@@ -854,16 +847,7 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     AddControl(first.Get(), 8, u"MemoBox3", 6, 2.5);
     AddControl(first.Get(), 7, u"PictureBox1", 9, 0.5);
     AddControl(first.Get(), 10, u"Line1", 9, 2.5);
-    CComBSTR file(path);
-    VARIANT_BOOL saved = VARIANT_FALSE;
-    EXPECT_EQ(writer->SaveToFile(file, &saved), S_OK);
-    EXPECT_EQ(saved, VARIANT_TRUE);
-    ComPtr<KXEngine::IEngineReport> reader;
-    EXPECT_EQ(KXEngine::CreateEngineReport(reader.GetAddressOf()), S_OK);
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    EXPECT_EQ(reader->LoadFromFile(file, &loaded), S_OK);
-    EXPECT_EQ(loaded, VARIANT_TRUE);
-    return reader;
+    return KXTest::SaveAndReload(writer.Get(), path);
 }
 
 // The actions the shipped controller does itself or the module binds at load.
@@ -1252,12 +1236,7 @@ TEST_F(ShippedControllerTest, ActionsEndTheInspectorsEditFirstExceptForEditComma
         const int row = grid.FindRow(QStringLiteral("Tag"));
         ASSERT_GE(row, 0);
         // The control's rows fill more than the window: bring Tag into view.
-        for (int turn = 0; turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
-            const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
-            QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&grid, &wheel);
-        }
+        KXTest::WheelRowIntoView(grid, row);
         QTest::mouseClick(host.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           grid.mapTo(&host, grid.ValueCellRect(row).center()));
         auto* edit = qobject_cast<QLineEdit*>(grid.GetCurrentProperty()->GetEditorWindow());

@@ -15,6 +15,7 @@
 #include "model/static_box.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "toolkit/module_state.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/kx_designer.h"
@@ -52,21 +53,6 @@ ComPtr<KXEngine::IEngineObject> AddObject(KXEngine::IEngineCollection* collectio
     return object;
 }
 
-ComPtr<KXEngine::IEngineObject> AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name,
-                                           double left, double top, double width, double height)
-{
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    EXPECT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", top);
-    control->PutDouble(u"Width", width);
-    control->PutDouble(u"Height", height);
-    return control;
-}
-
 // A page header and a report header holding a static box and a field box,
 // saved as a report file and read back into a new engine report.
 ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
@@ -82,7 +68,8 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     ComPtr<KXEngine::IEngineObject> reportHeader = AddObject(sections.Get(), u"ReportHeader");
     reportHeader->PutText(u"Name", u"ReportHeader1");
     reportHeader->PutDouble(u"Height", 5);
-    ComPtr<KXEngine::IEngineObject> title = AddControl(reportHeader.Get(), 1, u"StaticBox1", 1, 0.6, 7, 1.2);
+    ComPtr<KXEngine::IEngineObject> title =
+        KXTest::AddEngineControl(reportHeader.Get(), 1, u"StaticBox1", 1, 0.6, 7, 1.2);
     title->PutText(u"Text", kTitle);
     CComBSTR face(QStringLiteral("DejaVu Sans"));
     FONTDESC desc;
@@ -92,19 +79,11 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
     ComPtr<IFont> font;
     EXPECT_EQ(OleCreateFontIndirect(&desc, IID_IFont, font.ReleaseAndGetVoidAddress()), S_OK);
     EXPECT_EQ(title->PutFont(u"Font", font.Get()), S_OK);
-    ComPtr<KXEngine::IEngineObject> field = AddControl(reportHeader.Get(), 4, u"FieldBox1", 9, 0.6, 3, 0.8);
+    ComPtr<KXEngine::IEngineObject> field =
+        KXTest::AddEngineControl(reportHeader.Get(), 4, u"FieldBox1", 9, 0.6, 3, 0.8);
     field->PutText(u"DataField", u"Amount");
 
-    CComBSTR file(path);
-    VARIANT_BOOL saved = VARIANT_FALSE;
-    EXPECT_EQ(writer->SaveToFile(file, &saved), S_OK);
-    EXPECT_EQ(saved, VARIANT_TRUE);
-    ComPtr<KXEngine::IEngineReport> reader;
-    EXPECT_EQ(KXEngine::CreateEngineReport(reader.GetAddressOf()), S_OK);
-    VARIANT_BOOL loaded = VARIANT_FALSE;
-    EXPECT_EQ(reader->LoadFromFile(file, &loaded), S_OK);
-    EXPECT_EQ(loaded, VARIANT_TRUE);
-    return reader;
+    return KXTest::SaveAndReload(writer.Get(), path);
 }
 
 std::string Text(const RECT& r)

@@ -11,6 +11,7 @@
 #include "platform/win/popup_menu.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/logged_designer_test.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/explorer_wnd.h"
 #include "workspace/kx_designer.h"
@@ -34,16 +35,6 @@
 using namespace KXDesign;
 
 namespace {
-
-class EventLog final : public ComObjectImpl<IDispatch> {
-public:
-    HRESULT Invoke(DISPID id, WORD, DISPPARAMS*, VARIANT*) override
-    {
-        ids.push_back(id);
-        return S_OK;
-    }
-    std::vector<DISPID> ids;
-};
 
 ComPtr<KXEngine::IEngineReport> BuildReport()
 {
@@ -72,23 +63,12 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return engine;
 }
 
-class ExplorerTest : public ::testing::Test {
+class ExplorerTest : public KXTest::LoggedDesignerTest {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        ASSERT_TRUE(designer);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        log = ComPtr<EventLog>(new EventLog);
-        ASSERT_EQ(AtlAdvise(designer.Get(), log.Get(), DIID__IKXDesignerEvents, &cookie), S_OK);
-        host.resize(900, 600);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        QApplication::processEvents();
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(Open(BuildReport(), false));
         explorer = impl->GetExplorer();
         ASSERT_NE(explorer, nullptr);
         tree = explorer->GetTree();
@@ -98,15 +78,6 @@ protected:
         title = header->GetCell(0)->GetControl(0);
         parameter = Report()->Parameters().front().get();
     }
-    void TearDown() override
-    {
-        if (cookie)
-            AtlUnadvise(designer.Get(), DIID__IKXDesignerEvents, cookie);
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
-    }
-    CDSReport* Report() const { return impl->GetReport(); }
-    CSelectionSet* Selection() const { return impl->GetController()->GetSelectionSet(); }
     QPoint ItemPoint(const CDSObject* object) const
     {
         QTreeWidgetItem* item = explorer->FindItem(object);
@@ -116,14 +87,7 @@ protected:
         tree->scrollToItem(item);
         return tree->viewport()->mapTo(&host, tree->visualItemRect(item).center());
     }
-    QWindow* Top() const { return host.windowHandle(); }
 
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    ComPtr<EventLog> log;
-    DWORD cookie = 0;
-    QWidget host;
-    CKXDesigner* impl = nullptr;
     CExplorerWnd* explorer = nullptr;
     QTreeWidget* tree = nullptr;
     CDSSection* header = nullptr;

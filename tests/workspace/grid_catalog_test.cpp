@@ -35,6 +35,7 @@
 #include "tests/dialogs/dialog_driver.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/inspector_rows.h"
 #include "toolkit/kx_exception.h"
 #include "toolkit/resource_strings.h"
 #include "workspace/design_controller.h"
@@ -47,7 +48,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -94,9 +94,7 @@ protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        ComPtr<KXEngine::IEngineReport> blank;
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
-        first.Open(blank.Get());
+        first.OpenBlank();
         CDSReport* report = first.Report();
         ASSERT_NE(report, nullptr);
         auto* grid = static_cast<CDSDetailGrid*>(report->InsertDetailGrid());
@@ -110,13 +108,7 @@ protected:
     GridDesign first;
 };
 
-struct RowCase {
-    Target target;
-    ClassTypeCode key;
-    const char16_t* name;
-    double value;
-    const char16_t* text = nullptr;
-};
+using RowCase = KXTest::RowCase<Target>;
 
 constexpr ClassTypeCode kGrid = TypeCode::DetailGrid;
 constexpr ClassTypeCode kContent = TypeCode::ColumnContent;
@@ -485,9 +477,7 @@ TEST_F(GridCatalogTest, FreeCellUndoAndRedoGiveTheSameCaptureWhateverTheGridHold
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         GridDesign design;
-        ComPtr<KXEngine::IEngineReport> blank;
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
-        design.Open(blank.Get());
+        design.OpenBlank();
         ASSERT_EQ(design.designer->DoAction(kxdaInsertDetailGrid), S_OK);
         CDSDetailGrid* grid = design.Grid();
         ASSERT_NE(grid, nullptr);
@@ -527,12 +517,8 @@ struct GridInspector {
     {
         CPropertyGrid& grid = Grid();
         const int row = grid.FindRow(QString::fromUtf16(name));
-        for (int turn = 0; row >= 0 && turn < 100 && grid.RowRect(row).bottom() >= grid.height(); ++turn) {
-            const QPointF at(grid.width() / 2.0, grid.height() / 2.0);
-            QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(&grid, &wheel);
-        }
+        if (row >= 0)
+            KXTest::WheelRowIntoView(grid, row);
         return row;
     }
     // Clicks the row's value cell, which opens its editor.

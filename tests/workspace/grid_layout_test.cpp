@@ -35,6 +35,7 @@
 
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/layout_frame_test.h"
 
 #include "kx/designer.h"
 #include "kx/designer_enums.h"
@@ -70,25 +71,14 @@ bool HasInk(const QImage& image)
     return false;
 }
 
-class GridLayoutTest : public ::testing::Test {
+class GridLayoutTest : public KXTest::LayoutFrameTest {
 protected:
     void SetUp() override
     {
-        designer = std::make_unique<CKXDesigner>();
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
-        host.resize(640, 480);
-        host.show();
-        frame = std::make_unique<CLayoutFrameWnd>(designer.get());
-        ASSERT_TRUE(frame->Create(&host, QRect(0, 0, 640, 480)));
-        panel = frame->GetLayoutPanel();
-        container = frame->GetBandContainer();
+        MakeDesigner();
+        ASSERT_NO_FATAL_FAILURE(ShowFrame());
         ASSERT_NE(container->GetDetailGridToolbar(), nullptr);
         Load(2);
-    }
-    void TearDown() override
-    {
-        frame->DestroyWindow();
-        frame.reset();
     }
 
     // A design with page header, report header, a grid of five columns and
@@ -120,13 +110,7 @@ protected:
         }
         designer->LoadDesign(engine.Get());
         report = designer->GetReport();
-        // 800 by 1000 pixel paper, margins 40 left and right, 60 top and bottom.
-        report->PaperWidth().SetPixelsX(800, *report);
-        report->PaperLength().SetPixelsY(1000, *report);
-        report->LeftMargin().SetPixelsX(40, *report);
-        report->RightMargin().SetPixelsX(40, *report);
-        report->TopMargin().SetPixelsY(60, *report);
-        report->BottomMargin().SetPixelsY(60, *report);
+        KXTest::SetTestPaper(*report);
         grid = dynamic_cast<CDSDetailGrid*>(report->DetailGrid());
         ASSERT_NE(grid, nullptr);
         ASSERT_EQ(grid->GetGroupCount(), groups);
@@ -157,14 +141,7 @@ protected:
     void SetOption(ULONG bit, bool on) { designer->SetOptionValue(bit, on ? VARIANT_TRUE : VARIANT_FALSE); }
     QPoint Global(QPoint at) const { return container->mapToGlobal(at); }
 
-    QWidget host;
-    ComPtr<KXEngine::IEngineReport> blank;
-    std::unique_ptr<CKXDesigner> designer;
-    CDSReport* report = nullptr;
     CDSDetailGrid* grid = nullptr;
-    std::unique_ptr<CLayoutFrameWnd> frame;
-    CLayoutPanelWnd* panel = nullptr;
-    CBandContainerWnd* container = nullptr;
     CDSSection *pageHeader = nullptr, *header = nullptr, *footer = nullptr, *pageFooter = nullptr;
 };
 

@@ -18,6 +18,7 @@
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "tests/workspace/inspector_rows.h"
+#include "tests/workspace/logged_designer_test.h"
 #include "toolkit/kx_combo_box.h"
 #include "toolkit/kx_splitter_window_t.h"
 #include "platform/gdi/gdi.h"
@@ -78,34 +79,12 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return engine;
 }
 
-class EventLog final : public ComObjectImpl<IDispatch> {
-public:
-    HRESULT Invoke(DISPID id, WORD, DISPPARAMS*, VARIANT*) override
-    {
-        ids.push_back(id);
-        return S_OK;
-    }
-    std::vector<DISPID> ids;
-};
-
-class InspectorTest : public ::testing::Test {
+class InspectorTest : public KXTest::LoggedDesignerTest {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        ASSERT_TRUE(designer);
-        ASSERT_EQ(designer->put_Report(engine.Get()), S_OK);
-        log = ComPtr<EventLog>(new EventLog);
-        ASSERT_EQ(AtlAdvise(designer.Get(), log.Get(), DIID__IKXDesignerEvents, &cookie), S_OK);
-        host.resize(900, 600);
-        host.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-        QApplication::setActiveWindow(&host);
-        ASSERT_EQ(designer.As<IKXControl>()->Activate(&host), S_OK);
-        QApplication::processEvents();
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(Open(BuildReport(), true));
         inspector = impl->GetInspector();
         ASSERT_NE(inspector, nullptr);
         ASSERT_TRUE(inspector->IsWindow());
@@ -114,18 +93,8 @@ protected:
         other = header->GetCell(0)->GetControl(1);
         memo = header->GetCell(0)->GetControl(2);
     }
-    void TearDown() override
-    {
-        if (cookie)
-            AtlUnadvise(designer.Get(), DIID__IKXDesignerEvents, cookie);
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
-    }
-    CDSReport* Report() const { return impl->GetReport(); }
-    CSelectionSet* Selection() const { return impl->GetController()->GetSelectionSet(); }
     CPropertyGrid& Grid() const { return inspector->GetGrid(); }
     KXUndoRedo::CUndoManager* Undo() const { return impl->GetController()->GetUndoManager(); }
-    QWindow* Top() const { return host.windowHandle(); }
     QPoint GridPoint(const QPoint& local) const { return Grid().mapTo(&host, local); }
     int Row(const char* english) const { return Grid().FindRow(QString::fromLatin1(english)); }
     // Clicks the value cell of the row and types into its editor.
@@ -172,12 +141,6 @@ protected:
         return -1;
     }
 
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    ComPtr<EventLog> log;
-    DWORD cookie = 0;
-    QWidget host;
-    CKXDesigner* impl = nullptr;
     CPropertyInspector* inspector = nullptr;
     CDSSection* header = nullptr;
     CDSControl* title = nullptr;

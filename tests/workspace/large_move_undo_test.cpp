@@ -14,6 +14,8 @@
 #include "property/property_inspector.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
@@ -50,19 +52,12 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     ComPtr<KXEngine::IEngineObject> header;
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutDouble(u"Height", kControls * 0.6 + 1.0);
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(header->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
     for (int i = 0; i < kControls; ++i) {
         const LONG type = kTypes[i % std::size(kTypes)];
-        ComPtr<KXEngine::IEngineObject> control;
-        EXPECT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
         const std::u16string name = u"Item" + std::u16string(1, char16_t(u'A' + i % 26)) + char16_t(u'0' + i / 26);
-        control->PutText(u"Name", name.c_str());
         const double top = 0.2 + i * 0.6;
-        control->PutDouble(u"Left", 1.0);
-        control->PutDouble(u"Top", top);
-        control->PutDouble(u"Width", 3.0);
-        control->PutDouble(u"Height", 0.5);
+        ComPtr<KXEngine::IEngineObject> control =
+            KXTest::AddEngineControl(header.Get(), type, name.c_str(), 1.0, top, 3.0, 0.5);
         switch (type) {
         case 1: control->PutText(u"Text", u"合计 Total"); break;
         case 4: control->PutText(u"DataField", u"Customer"); break;
@@ -77,28 +72,17 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     return report;
 }
 
-class LargeMoveUndoTest : public ::testing::Test {
+class LargeMoveUndoTest : public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        ASSERT_TRUE(designer);
-        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host, QSize(1000, 800));
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(engine.Get(), QSize(1000, 800)));
         section = dynamic_cast<CDSSection*>(impl->GetReport()->ReportHeaders().front().get());
         ASSERT_NE(section, nullptr);
         ASSERT_EQ(section->GetCell(0)->GetControlCount(), kControls);
     }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
-    }
-
-    QWindow* Top() const { return host.windowHandle(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Top(), key, m); }
     CDSControl* Control(int i) const { return section->GetCell(0)->GetControl(i); }
     // The engine text of the whole design with everything it holds.
@@ -139,11 +123,6 @@ protected:
         return texts;
     }
 
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* section = nullptr;
 };
 

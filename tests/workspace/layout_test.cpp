@@ -15,6 +15,7 @@
 #include "platform/win/feedback_overlay.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
+#include "tests/workspace/layout_frame_test.h"
 
 #include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
@@ -53,27 +54,15 @@ void Drag(QWidget* window, QPoint from, std::initializer_list<QPoint> to)
 
 QRgb Rgb(COLORREF c) { return qRgb(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
-class LayoutTest : public ::testing::Test {
+class LayoutTest : public KXTest::LayoutFrameTest {
 protected:
     void SetUp() override
     {
-        designer = std::make_unique<CKXDesigner>();
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        MakeDesigner();
         designer->LoadDesign(blank.Get());
         report = designer->GetReport();
-        // 800 by 1000 pixel paper, margins 40 left and right, 60 top and bottom.
-        report->PaperWidth().SetPixelsX(800, *report);
-        report->PaperLength().SetPixelsY(1000, *report);
-        report->LeftMargin().SetPixelsX(40, *report);
-        report->RightMargin().SetPixelsX(40, *report);
-        report->TopMargin().SetPixelsY(60, *report);
-        report->BottomMargin().SetPixelsY(60, *report);
-        host.resize(640, 480);
-        host.show();
-        frame = std::make_unique<CLayoutFrameWnd>(designer.get());
-        ASSERT_TRUE(frame->Create(&host, QRect(0, 0, 640, 480)));
-        panel = frame->GetLayoutPanel();
-        container = frame->GetBandContainer();
+        KXTest::SetTestPaper(*report);
+        ASSERT_NO_FATAL_FAILURE(ShowFrame());
         ASSERT_EQ(designer->ViewHost(), container);
         pageHeader = static_cast<CDSSection*>(report->InsertPageHeader());
         header1 = static_cast<CDSSection*>(report->AddReportHeader());
@@ -81,11 +70,6 @@ protected:
         footer = static_cast<CDSSection*>(report->AddReportFooter());
         pageFooter = static_cast<CDSSection*>(report->InsertPageFooter());
         container->RebuildBandWindows();
-    }
-    void TearDown() override
-    {
-        frame->DestroyWindow();
-        frame.reset();
     }
     void PageView()
     {
@@ -102,13 +86,6 @@ protected:
         return image;
     }
 
-    QWidget host;
-    ComPtr<KXEngine::IEngineReport> blank;
-    std::unique_ptr<CKXDesigner> designer;
-    CDSReport* report = nullptr;
-    std::unique_ptr<CLayoutFrameWnd> frame;
-    CLayoutPanelWnd* panel = nullptr;
-    CBandContainerWnd* container = nullptr;
     CDSSection *pageHeader = nullptr, *header1 = nullptr, *header2 = nullptr, *footer = nullptr, *pageFooter = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/win/template_dialog.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
 
@@ -45,36 +47,24 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutText(u"Name", u"ReportHeader1");
     header->PutDouble(u"Height", 4);
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(header->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
     const struct {
         LONG type;
         const char16_t* name;
         double left;
     } boxes[] = {{7, u"PictureBox1", 1}, {6, u"RichTextBox1", 8}};
-    for (const auto& b : boxes) {
-        ComPtr<KXEngine::IEngineObject> control;
-        EXPECT_EQ(controls->AddControl(b.type, control.GetAddressOf()), S_OK);
-        control->PutText(u"Name", b.name);
-        control->PutDouble(u"Left", b.left);
-        control->PutDouble(u"Top", 0.5);
-        control->PutDouble(u"Width", 5);
-        control->PutDouble(u"Height", 1.5);
-    }
+    for (const auto& b : boxes)
+        KXTest::AddEngineControl(header.Get(), b.type, b.name, b.left, 0.5, 5, 1.5);
     return report;
 }
 
-class PictureDialogsDesignerTest : public ::testing::Test {
+class PictureDialogsDesignerTest : public KXTest::TestFolder, public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(folder.isValid());
         engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(engine.Get()));
         header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         CDSBandCell* cell = header->GetCell(0);
@@ -84,11 +74,6 @@ protected:
         ASSERT_NE(pictureBox, nullptr);
         ASSERT_NE(richTextBox, nullptr);
         undo = impl->GetController()->GetUndoManager();
-    }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
     }
 
     QPoint Centre(const CDSControl* control) const
@@ -103,7 +88,7 @@ protected:
     }
     QString Write(const char* name, const QByteArray& bytes)
     {
-        const QString path = dir.filePath(QString::fromUtf8(name));
+        const QString path = folder.filePath(QString::fromUtf8(name));
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -113,17 +98,11 @@ protected:
     {
         QImage image(16, 8, QImage::Format_RGB32);
         image.fill(Qt::blue);
-        const QString path = dir.filePath(QString::fromUtf8(name));
+        const QString path = folder.filePath(QString::fromUtf8(name));
         EXPECT_TRUE(image.save(path, "BMP"));
         return path;
     }
 
-    QTemporaryDir dir;
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* header = nullptr;
     CDSPictureBox* pictureBox = nullptr;
     CDSRichTextBox* richTextBox = nullptr;

@@ -72,9 +72,7 @@ protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
-        ComPtr<KXEngine::IEngineReport> blank;
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
-        first.Open(blank.Get());
+        first.OpenBlank();
         ASSERT_NE(first.Report(), nullptr);
         first.Report()->AddReportHeader();
         first.Report()->AddReportFooter();
@@ -84,13 +82,7 @@ protected:
     ReportDesign first;
 };
 
-struct RowCase {
-    Target target;
-    ClassTypeCode key;
-    const char16_t* name;
-    double value;
-    const char16_t* text = nullptr;
-};
+using RowCase = KXTest::RowCase<Target>;
 
 constexpr ClassTypeCode kSection = TypeCode::Section;
 constexpr ClassTypeCode kReportSection = TypeCode::ReportSection;

@@ -18,6 +18,7 @@
 #include "workspace/layout_frame_wnd.h"
 #include "workspace/layout_panel_wnd.h"
 #include "workspace/layout_state_base.h"
+#include "tests/workspace/layout_frame_test.h"
 
 #include "kx/designer_enums.h"
 #include "kx/engine/engine.h"
@@ -61,27 +62,15 @@ void ExpectTick(const QImage& image, int at, int from, int to, bool vertical, co
     EXPECT_NE(pixel(at, to), qRgb(0, 0, 0)) << what << " below " << at;
 }
 
-class RulersTest : public ::testing::Test {
+class RulersTest : public KXTest::LayoutFrameTest {
 protected:
     void SetUp() override
     {
-        designer = std::make_unique<CKXDesigner>();
-        KXEngine::CreateEngineReport(blank.GetAddressOf());
+        MakeDesigner();
         designer->LoadDesign(blank.Get());
         report = designer->GetReport();
-        // 800 by 1000 pixel paper, margins 40 left and right, 60 top and bottom.
-        report->PaperWidth().SetPixelsX(800, *report);
-        report->PaperLength().SetPixelsY(1000, *report);
-        report->LeftMargin().SetPixelsX(40, *report);
-        report->RightMargin().SetPixelsX(40, *report);
-        report->TopMargin().SetPixelsY(60, *report);
-        report->BottomMargin().SetPixelsY(60, *report);
-        host.resize(640, 480);
-        host.show();
-        frame = std::make_unique<CLayoutFrameWnd>(designer.get());
-        ASSERT_TRUE(frame->Create(&host, QRect(0, 0, 640, 480)));
-        panel = frame->GetLayoutPanel();
-        container = frame->GetBandContainer();
+        KXTest::SetTestPaper(*report);
+        ASSERT_NO_FATAL_FAILURE(ShowFrame());
         horz = frame->GetHorzRuler();
         vert = frame->GetVertRuler();
         header1 = static_cast<CDSSection*>(report->AddReportHeader());
@@ -89,11 +78,6 @@ protected:
         header3 = static_cast<CDSSection*>(report->AddReportHeader());
         container->RebuildBandWindows();
         Metrics();
-    }
-    void TearDown() override
-    {
-        frame->DestroyWindow();
-        frame.reset();
     }
     // What the panel's scroll sends: code 5 to every observer.
     void Metrics() { designer->GetController()->NotifyObservers(ChangeBit(kChangeLayoutMetrics)); }
@@ -114,13 +98,6 @@ protected:
     COLORREF Panel() const { return KXReuse::GetPanelColor(); }
     COLORREF Dark() const { return KXReuse::ScaleColor(KXReuse::GetPanelColor(), 80); }
 
-    QWidget host;
-    ComPtr<KXEngine::IEngineReport> blank;
-    std::unique_ptr<CKXDesigner> designer;
-    CDSReport* report = nullptr;
-    std::unique_ptr<CLayoutFrameWnd> frame;
-    CLayoutPanelWnd* panel = nullptr;
-    CBandContainerWnd* container = nullptr;
     CHorzRulerWnd* horz = nullptr;
     CVertRulerWnd* vert = nullptr;
     CDSSection *header1 = nullptr, *header2 = nullptr, *header3 = nullptr;

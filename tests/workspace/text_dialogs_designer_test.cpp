@@ -12,6 +12,8 @@
 #include "platform/win/template_dialog.h"
 #include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
+#include "tests/workspace/designer_fixture.h"
+#include "tests/workspace/engine_report_builder.h"
 #include "workspace/band_container_wnd.h"
 #include "workspace/design_controller.h"
 #include "workspace/kx_designer.h"
@@ -35,21 +37,6 @@ using namespace KXPlatform;
 
 namespace {
 
-ComPtr<KXEngine::IEngineObject> AddControl(KXEngine::IEngineObject* section, LONG type, const char16_t* name,
-                                           double left)
-{
-    ComPtr<KXEngine::IEngineCollection> controls;
-    EXPECT_EQ(section->GetCollection(u"Controls", controls.GetAddressOf()), S_OK);
-    ComPtr<KXEngine::IEngineObject> control;
-    EXPECT_EQ(controls->AddControl(type, control.GetAddressOf()), S_OK);
-    control->PutText(u"Name", name);
-    control->PutDouble(u"Left", left);
-    control->PutDouble(u"Top", 0.5);
-    control->PutDouble(u"Width", 5);
-    control->PutDouble(u"Height", 1.5);
-    return control;
-}
-
 // A report header with a static box and a memo box.
 ComPtr<KXEngine::IEngineReport> BuildReport()
 {
@@ -61,21 +48,18 @@ ComPtr<KXEngine::IEngineReport> BuildReport()
     EXPECT_EQ(sections->AddOfClass(u"ReportHeader", header.GetAddressOf()), S_OK);
     header->PutText(u"Name", u"ReportHeader1");
     header->PutDouble(u"Height", 4);
-    AddControl(header.Get(), 1, u"StaticBox1", 1)->PutText(u"Text", u"Sales");
-    AddControl(header.Get(), 8, u"MemoBox1", 8)->PutText(u"Text", u"Total [#Amount#] yuan");
+    KXTest::AddEngineControl(header.Get(), 1, u"StaticBox1", 1, 0.5, 5, 1.5)->PutText(u"Text", u"Sales");
+    KXTest::AddEngineControl(header.Get(), 8, u"MemoBox1", 8, 0.5, 5, 1.5)->PutText(u"Text", u"Total [#Amount#] yuan");
     return report;
 }
 
-class TextDialogsDesignerTest : public ::testing::Test {
+class TextDialogsDesignerTest : public KXTest::DesignerFixture {
 protected:
     void SetUp() override
     {
         KXTest::ResetScriptableServices();
         engine = BuildReport();
-        designer = KXTest::CreateDesignerByProgId();
-        window = KXTest::ActivateDesigner(designer.Get(), engine.Get(), host);
-        ASSERT_NE(window, nullptr);
-        impl = static_cast<CKXDesigner*>(designer.Get());
+        ASSERT_NO_FATAL_FAILURE(OpenDesigner(engine.Get()));
         header = KXTest::FindDesignerWindow<CDSReportHeader>(window);
         ASSERT_NE(header, nullptr);
         CDSBandCell* cell = header->GetCell(0);
@@ -86,11 +70,6 @@ protected:
         ASSERT_NE(memo, nullptr);
         undo = impl->GetController()->GetUndoManager();
         designer->put_Dirty(VARIANT_FALSE);
-    }
-    void TearDown() override
-    {
-        if (designer)
-            designer.As<IKXControl>()->Deactivate();
     }
 
     QPoint InTop(const CDSControl* control) const
@@ -122,11 +101,6 @@ protected:
         }
     }
 
-    ComPtr<KXEngine::IEngineReport> engine;
-    ComPtr<IKXDesigner> designer;
-    QWidget host;
-    QWidget* window = nullptr;
-    CKXDesigner* impl = nullptr;
     CDSSection* header = nullptr;
     CDSStaticBox* label = nullptr;
     CDSMemoBox* memo = nullptr;

@@ -8,6 +8,7 @@
 #include "model/group.h"
 #include "model/recordset.h"
 #include "model/report.h"
+#include "tests/support/designer_window.h"
 #include "tests/support/test_environment.h"
 #include "workspace/designer_toolbar_wnd.h"
 #include "workspace/kx_designer.h"
@@ -107,10 +108,8 @@ protected:
 
     void Open(KXEngine::IEngineReport* engine, LONG viewStyle = kxvsNomalPagePrintDisplay)
     {
-        CLSID clsid{};
-        ASSERT_EQ(CLSIDFromProgID(u"kxpro.KXDesigner", &clsid), S_OK);
-        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IKXDesigner::kIID, designer.ReleaseAndGetVoidAddress()),
-                  S_OK);
+        designer = KXTest::CreateDesignerByProgId();
+        ASSERT_TRUE(designer);
         designer.As<IKXControl>()->SetClientSite(site.Get());
         ASSERT_EQ(designer->put_ViewStyle(viewStyle), S_OK);
         if (engine) {
