@@ -91,6 +91,9 @@ void CDSObject::LoadFromEngine(KXEngine::IEngineObject* engine, bool)
 {
     m_tag.Empty();
     engine->GetText(kTagKey, &m_tag.m_str);
+    // Most objects have no tag: keep no text for it rather than an empty one.
+    if (m_tag.IsEmpty())
+        m_tag.Empty();
 }
 
 void CDSObject::SaveToEngine(KXEngine::IEngineObject* engine, bool)
