@@ -1,6 +1,7 @@
 #include "dialogs/coll_prop_inspector_dlg.h"
 
 #include "dialogs/dialog_templates.h"
+#include "dialogs/embedded_inspector.h"
 #include "model/design_host.h"
 #include "model/report.h"
 #include "platform/gdi/gdi.h"
@@ -75,10 +76,7 @@ CCollPropInspectorDlg::CCollPropInspectorDlg(const QString& title, KXProperty::C
     m_designer = owner ? owner->GetDesigner() : nullptr;
     if (owner)
         owner->GetObjectPath(m_ownerPath);
-    // The embedded inspector borrows the designer's catalog.
-    m_inspector = std::make_unique<KXProperty::CPropertyInspector>(
-        m_designer, nullptr, m_designer ? m_designer->GetPropertyCatalog() : nullptr);
-    m_inspector->SetOptions(false, false, true, true);
+    m_inspector = MakeEmbeddedInspector(m_designer);
 }
 
 CCollPropInspectorDlg::~CCollPropInspectorDlg()
@@ -145,9 +143,7 @@ void CCollPropInspectorDlg::resizeEvent(QResizeEvent* event)
 
 void CCollPropInspectorDlg::changeEvent(QEvent* event)
 {
-    // Losing activation ends a pending in-place edit with commit.
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && m_inspector && m_inspector->IsWindow())
-        m_inspector->setFocus(Qt::OtherFocusReason);
+    FocusInspectorOnDeactivation(*this, *event, m_inspector.get());
     CTemplateDialog::changeEvent(event);
 }
 

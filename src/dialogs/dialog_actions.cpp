@@ -1,6 +1,7 @@
 #include "dialogs/dialog_actions.h"
 
 #include "dialogs/coll_prop_inspector_dlg.h"
+#include "dialogs/column_title_layout_dlg.h"
 #include "dialogs/paper_settings_dlg.h"
 #include "dialogs/setup_db_query_dlg.h"
 #include "editing/editing_action.h"
@@ -65,6 +66,8 @@ void DoReportFieldCollection(IDesignHost& designer)
     RunCollection(&KXProperty::InitFieldsCollection, grid ? grid->GetRecordset() : nullptr);
 }
 
+void DoReportColumnTitleLayout(IDesignHost& designer) { EditColumnTitleLayout(GridOf(designer)); }
+
 void RegisterDialogActions()
 {
     const KXUndoRedo::ActionRegistrar& registrar = KXUndoRedo::GetActionRegistrar();
@@ -77,6 +80,7 @@ void RegisterDialogActions()
     registrar(kxdaReportGroupCollection, {nullptr, DoReportGroupCollection});
     registrar(kxdaReportColumnCollection, {nullptr, DoReportColumnCollection});
     registrar(kxdaReportFieldCollection, {nullptr, DoReportFieldCollection});
+    registrar(kxdaReportColumnTitleLayout, {nullptr, DoReportColumnTitleLayout});
 }
 
 } // namespace KXDesign

@@ -16,6 +16,8 @@ void DoReportParameterCollection(IDesignHost& designer);
 void DoReportGroupCollection(IDesignHost& designer);
 void DoReportColumnCollection(IDesignHost& designer);
 void DoReportFieldCollection(IDesignHost& designer);
+// The title tree of the detail grid (kxdaReportColumnTitleLayout).
+void DoReportColumnTitleLayout(IDesignHost& designer);
 
 void RegisterDialogActions();
 

@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace KXDesign {
@@ -36,6 +37,13 @@ constexpr int kDropWidth = 100;
 constexpr int kDropHeight = 20;
 
 int32_t TruncateToInt(double value) { return int32_t(std::trunc(value)); }
+
+RECT Grown(const RECT& rect, int by) { return RECT{rect.left - by, rect.top - by, rect.right + by, rect.bottom + by}; }
+
+bool Overlaps(const RECT& a, const RECT& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
 
 CDSBandCell* FirstCellOf(CDSObject* section)
 {
@@ -381,12 +389,20 @@ void CDSBandCell::Paint()
     if (!(back == kWhite && IsPageView()))
         device.FillRect(&m_rect, back);
     PaintGridDots();
+    // Only the controls that reach into the part being painted draw; a
+    // control paints within its area grown by the room of its handles.
+    RECT box{};
+    const bool clipped = GetClipBox(dc, &box) != ERROR;
     device.PushClipRect(&m_rect);
     IFont* font = GetFont();
     if (font)
         device.PushFont(font);
-    for (size_t i = 0; i < m_controls.size(); ++i)
-        m_controls[i]->PaintInCell();
+    for (size_t i = 0; i < m_controls.size(); ++i) {
+        CDSControl* control = m_controls[i].get();
+        if (clipped && !Overlaps(Grown(control->GetSectionRect(), kHandleMargin), box))
+            continue;
+        control->PaintInCell();
+    }
     DrawOverlay();
     if (font)
         device.PopFont();
@@ -400,9 +416,17 @@ void CDSBandCell::PaintGridDots()
     if (dc == nullptr || report == nullptr || !report->IsGridVisible())
         return;
     const COLORREF color = m_designer->DesignGridRgb();
-    for (int32_t x : m_gridX)
-        for (int32_t y : m_gridY)
-            SetPixel(dc, x, y, color);
+    // The dots of the part being painted; the lists are in ascending order.
+    RECT box{};
+    if (GetClipBox(dc, &box) == ERROR)
+        box = RECT{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    const auto firstX = std::lower_bound(m_gridX.begin(), m_gridX.end(), box.left);
+    const auto lastX = std::lower_bound(firstX, m_gridX.end(), box.right);
+    const auto firstY = std::lower_bound(m_gridY.begin(), m_gridY.end(), box.top);
+    const auto lastY = std::lower_bound(firstY, m_gridY.end(), box.bottom);
+    for (auto x = firstX; x != lastX; ++x)
+        for (auto y = firstY; y != lastY; ++y)
+            SetPixel(dc, *x, *y, color);
 }
 
 void CDSBandCell::ComputeGridPoints()

@@ -216,7 +216,7 @@ BOOL CKXWindowBase::ProcessWindowMessage(QWidget*, UINT message, WPARAM wParam, 
                 QPainter& painter;
                 ~OverlayGuard() { KXPlatform::FeedbackOverlay::PaintOver(window, painter); }
             } overlay{this, painter};
-            KXPlatform::CPainterDC dc(painter);
+            KXPlatform::CPainterDC dc(painter, static_cast<QPaintEvent*>(m_currentEvent)->rect());
             OnPaint(dc);
         } else {
             // Outside a paint cycle the window asks Qt for one.

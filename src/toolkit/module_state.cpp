@@ -80,10 +80,10 @@ void CModuleState::CreateMeasuringDC()
     m_measuringDC = fresh;
 }
 
-void CModuleState::Load()
+bool CModuleState::Load()
 {
     if (m_loaded)
-        return;
+        return true;
     // 1. Locale separators; the thread follows the system locale when its
     // language is the current record's and differs from the thread's.
     bool switchThread = false;
@@ -100,6 +100,11 @@ void CModuleState::Load()
     m_uiFont = KXPlatform::GetStockObject(KXPlatform::DEFAULT_GUI_FONT);
     m_ownsUIFont = false;
     m_loaded = true;
+    if (!m_richEdit || !m_measuringDC || !m_uiFont) {
+        Unload();
+        return false;
+    }
+    return true;
 }
 
 void CModuleState::Unload()

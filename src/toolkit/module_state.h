@@ -46,8 +46,11 @@ class CModuleState {
 public:
     static CModuleState& Instance();
 
-    // Creates the shared drawing state in its order; Unload frees it.
-    void Load();
+    // Creates the shared drawing state in its order; Unload frees it. False
+    // when a step failed (the Rich Edit library did not load, or the measuring
+    // context or the user-interface font could not be made): what was made is
+    // freed again and the state stays unloaded.
+    bool Load();
     void Unload();
     bool IsLoaded() const { return m_loaded; }
 

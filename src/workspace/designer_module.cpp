@@ -44,16 +44,27 @@ namespace {
 // module is loaded into one that runs already), freed when it ends.
 void UnloadModuleState() { KXReuse::CModuleState::Instance().Unload(); }
 
+// The answer of the module's entry points after its start-up failed, as a
+// library whose initialisation refused to load answers.
+constexpr HRESULT kStartupFailed = HRESULT_FROM_WIN32(ERROR_DLL_INIT_FAILED);
+bool g_startupFailed = false;
+
 void LoadModuleState()
 {
     if (KXReuse::CModuleState::Instance().IsLoaded())
         return;
-    KXReuse::CModuleState::Instance().Load();
+    g_startupFailed = !KXReuse::CModuleState::Instance().Load();
+    if (g_startupFailed) {
+        qWarning("kxdes50: the module's start-up failed; its classes are not available");
+        return;
+    }
     qAddPostRoutine(UnloadModuleState);
 }
 
 HRESULT GetDesignerClassObject(REFIID riid, void** out)
 {
+    if (g_startupFailed)
+        return kStartupFailed;
     ComPtr<KXPlatform::CComClassFactory> factory(new KXPlatform::CComClassFactory(
         [] { return static_cast<IUnknown*>(static_cast<IKXDesigner*>(new CKXDesigner())); }));
     return factory->QueryInterface(riid, out);
@@ -61,6 +72,8 @@ HRESULT GetDesignerClassObject(REFIID riid, void** out)
 
 HRESULT GetDesignerPropsClassObject(REFIID riid, void** out)
 {
+    if (g_startupFailed)
+        return kStartupFailed;
     ComPtr<KXPlatform::CComClassFactory> factory(new KXPlatform::CComClassFactory(
         [] { return static_cast<IUnknown*>(static_cast<IKXPropertyPage*>(new CDesignerPropsPage())); }));
     return factory->QueryInterface(riid, out);
@@ -193,6 +206,8 @@ HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** out)
     if (!out)
         return E_POINTER;
     *out = nullptr;
+    if (KXDesign::g_startupFailed)
+        return KXDesign::kStartupFailed;
     if (clsid == CLSID_KXDesigner)
         return KXDesign::GetDesignerClassObject(riid, out);
     if (clsid == CLSID_DesignerProps)
@@ -205,6 +220,8 @@ HRESULT DllCanUnloadNow() { return KXPlatform::ModuleLockCount() == 0 ? S_OK : S
 HRESULT DllRegisterServer()
 {
     using KXPlatform::RegistryFile;
+    if (KXDesign::g_startupFailed)
+        return KXDesign::kStartupFailed;
     const KXDesign::SystemLocaleScope locale;
     const KXPlatform::ClassRegistration entry = KXDesign::DesignerRegistration();
     const QString module = entry.modulePath;
@@ -222,6 +239,8 @@ HRESULT DllRegisterServer()
 HRESULT DllUnregisterServer()
 {
     using KXPlatform::RegistryFile;
+    if (KXDesign::g_startupFailed)
+        return KXDesign::kStartupFailed;
     const KXDesign::SystemLocaleScope locale;
     const QString module = KXDesign::DesignerRegistration().modulePath;
     HRESULT first = S_OK;

@@ -156,8 +156,16 @@ void CRulerBaseWnd::DrawScale(HDC__* dc, const RulerTickTable& table, int origin
     HPEN oldPen = SelectObject(dc, pen);
     HFONT oldFont = m_font ? SelectObject(dc, m_font) : nullptr;
     const COLORREF oldText = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    // The scale may be far longer than the window: only the marks that reach
+    // into the part being painted draw (a number spans a spacing either side).
+    RECT box{};
+    const bool clipped = GetClipBox(dc, &box) != ERROR;
+    const int alongFirst = vertical ? box.top : box.left;
+    const int alongEnd = vertical ? box.bottom : box.right;
     for (int32_t i = table.first; i < table.end; ++i) {
         const int at = origin + table.PositionOf(i);
+        if (clipped && (at + spacing < alongFirst || at - spacing > alongEnd))
+            continue;
         if (i % n == 0) {
             RECT box = toRect(at - spacing, across + kRulerBandTop, at + spacing, across + kRulerBandBottom);
             DrawText(dc, QString::number(i / n), &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);

@@ -852,7 +852,7 @@ ComPtr<KXEngine::IEngineReport> BuildReportFile(const QString& path)
 
 // The actions the shipped controller does itself or the module binds at load.
 const std::set<long> kShippedActions = Union({{101, 102, 103, 104, 105, 106, 107, 308, 309},
-                                              Range(301, 306),
+                                              Range(301, 307),
                                               Range(201, 205), Range(401, 409), Range(501, 521), Range(600, 618)});
 
 class ShippedControllerTest : public ::testing::Test {
@@ -1061,7 +1061,7 @@ TEST_F(ShippedControllerTest, EnableTableOverTheDetailGrid)
     ASSERT_NE(column->GetContentCell(), nullptr);
     ASSERT_NE(column->GetTitleCell(), nullptr);
     // With a grid also its database query (the options allow changing it).
-    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 304, 305, 306, 406, 407, 408}});
+    const std::set<long> withGrid = Union({Minus(kAlways, {405}), {202, 203, 302, 304, 305, 306, 307, 406, 407, 408}});
     struct Case {
         const char* name;
         std::function<void()> arrange;

@@ -706,6 +706,8 @@ TEST_F(GridCatalogTest, TitleLayoutRowDoesWhatTheColumnTitleLayoutActionDoes)
         first.Undo()->Clear();
         KXTest::ResetScriptableServices();
         QLineEdit* edit = nullptr;
+        // What the closing of an earlier dialog left queued arrives before the next click.
+        QApplication::processEvents();
         if (typing) {
             edit = qobject_cast<QLineEdit*>(inspector.OpenEditor(u"Tag"));
             EXPECT_NE(edit, nullptr);

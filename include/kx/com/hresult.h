@@ -40,5 +40,12 @@ constexpr HRESULT STG_E_READFAULT = MakeHResult(0x8003001Eu);
 constexpr HRESULT STG_E_INVALIDPOINTER = MakeHResult(0x80030009u);
 constexpr HRESULT CTL_E_INVALIDPICTURE = MakeHResult(0x800A01E1u);
 
+// Win32 error codes as results.
+constexpr uint32_t ERROR_DLL_INIT_FAILED = 1114; // a module's start-up failed
+constexpr HRESULT HRESULT_FROM_WIN32(uint32_t error)
+{
+    return error == 0 ? S_OK : MakeHResult((error & 0xFFFFu) | 0x80070000u);
+}
+
 constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
 constexpr bool FAILED(HRESULT hr) { return hr < 0; }

@@ -135,9 +135,21 @@ QRegion HDC__::EffectiveClip() const
     QRegion region(Bounds());
     if (baseClip)
         region &= *baseClip;
+    if (updateRect)
+        region &= *updateRect;
     if (st.clip)
         region &= *st.clip;
     return region;
+}
+
+bool HDC__::ClipContains(const QPoint& point) const
+{
+    if (baseClip || st.clip)
+        return EffectiveClip().contains(point);
+    QRect area = Bounds();
+    if (updateRect)
+        area &= *updateRect;
+    return area.contains(point);
 }
 
 QImage* HDC__::Pixels(QPoint* offset) const
@@ -355,6 +367,14 @@ HDC CreateImageDC(QImage* image)
         return nullptr;
     auto* dc = new HDC__(DCKind::Image);
     dc->image = image;
+    return dc;
+}
+
+HDC CreatePainterDC(QPainter* painter, const QRect& updateRect)
+{
+    HDC dc = CreatePainterDC(painter);
+    if (dc && updateRect.isValid())
+        dc->updateRect = updateRect;
     return dc;
 }
 

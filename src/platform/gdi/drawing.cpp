@@ -653,7 +653,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color)
     if (!dc || !dc->HasSurface())
         return CLR_INVALID;
     const QPoint d = dc->ToDevice(x, y);
-    if (!dc->EffectiveClip().contains(d))
+    if (!dc->ClipContains(d))
         return CLR_INVALID;
     QPainter* p = dc->Painter();
     if (!p)

@@ -12,6 +12,7 @@
 class QImage;
 class QPainter;
 class QFont;
+class QRect;
 class QTransform;
 class QRegion;
 
@@ -385,6 +386,9 @@ HDC CreateImageDC(QImage* image);
 // A context drawing with an active painter, in the painter's coordinates as they stand;
 // the painter's state is restored when the context is deleted.
 HDC CreatePainterDC(QPainter* painter);
+// The context of a paint event: the clip box and the visibility tests answer
+// for the rectangle the event repaints, as a window's paint context does.
+HDC CreatePainterDC(QPainter* painter, const QRect& updateRect);
 BOOL DeleteDC(HDC dc);
 int GetDeviceCaps(HDC dc, int index);
 
@@ -404,6 +408,7 @@ private:
 class CPainterDC {
 public:
     explicit CPainterDC(QPainter& painter) : m_dc(CreatePainterDC(&painter)) {}
+    CPainterDC(QPainter& painter, const QRect& updateRect) : m_dc(CreatePainterDC(&painter, updateRect)) {}
     ~CPainterDC() { DeleteDC(m_dc); }
     CPainterDC(const CPainterDC&) = delete;
     CPainterDC& operator=(const CPainterDC&) = delete;

@@ -145,6 +145,7 @@ struct HDC__ {
     std::unique_ptr<QPainter> own;     // painter on the image or the memory bitmap
     QTransform base;                   // painter coordinates at creation
     std::optional<QRegion> baseClip;   // the painter's clip at creation, device coordinates
+    std::optional<QRect> updateRect;   // what a paint event asks for, device coordinates
     int dpiX = 96;
     int dpiY = 96;
     int technology = KXPlatform::DT_RASDISPLAY;
@@ -168,6 +169,9 @@ struct HDC__ {
     QRect Bounds() const;
     // The clip in force (base clip, context clip and bounds).
     QRegion EffectiveClip() const;
+    // Whether the device point lies in the clip in force (no region is built
+    // while no clip region is set).
+    bool ClipContains(const QPoint& point) const;
     bool HasSurface() const;
     // Readable pixels with the offset from device to image coordinates.
     QImage* Pixels(QPoint* offset) const;

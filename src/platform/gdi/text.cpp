@@ -2,9 +2,12 @@
 #include "gdi_internal.h"
 
 #include <QFontMetrics>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 using namespace KXPlatform;
 using namespace KXPlatform::Gdi;
@@ -27,12 +30,51 @@ QString ToQString(LPCWSTR text, int length) { return QString::fromUtf16(text, Le
 
 int DeviceExtra(HDC dc) { return int(std::lround(dc->st.charExtra * std::abs(dc->ScaleX()))); }
 
-// Advance of the text in device pixels, with the character extra.
+// Shaping a text for its advance is the dearest step of laying text out, and
+// each paint lays the same texts out again: the advances are kept per font
+// and text, a bounded number of them.
+class AdvanceCache {
+public:
+    int Get(const QFont& font, const QFontMetrics& fm, QStringView text)
+    {
+        QHash<QString, int>* advances = nullptr;
+        for (auto& [key, table] : m_fonts)
+            if (key == font) {
+                advances = &table;
+                break;
+            }
+        if (advances == nullptr || m_size >= kMaxEntries) {
+            if (m_size >= kMaxEntries || m_fonts.size() >= kMaxFonts) {
+                m_fonts.clear();
+                m_size = 0;
+            }
+            m_fonts.emplace_back(font, QHash<QString, int>());
+            advances = &m_fonts.back().second;
+        }
+        const QString key = text.toString();
+        if (auto it = advances->constFind(key); it != advances->constEnd())
+            return it.value();
+        const int advance = fm.horizontalAdvance(key);
+        advances->insert(key, advance);
+        ++m_size;
+        return advance;
+    }
+
+private:
+    static constexpr int kMaxEntries = 20000;
+    static constexpr size_t kMaxFonts = 32;
+    std::vector<std::pair<QFont, QHash<QString, int>>> m_fonts;
+    int m_size = 0;
+};
+
+// Advance of the text in device pixels, with the character extra. fm is the
+// metrics of the context's font.
 int Advance(HDC dc, const QFontMetrics& fm, QStringView text)
 {
     if (text.isEmpty())
         return 0;
-    return fm.horizontalAdvance(text.toString()) + DeviceExtra(dc) * int(text.size());
+    static AdvanceCache cache;
+    return cache.Get(dc->Font(), fm, text) + DeviceExtra(dc) * int(text.size());
 }
 
 LONG ToLogicalX(HDC dc, int device) { return LONG(std::lround(device / std::abs(dc->ScaleX()))); }

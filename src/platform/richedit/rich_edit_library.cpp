@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <new>
 
 namespace KXPlatform {
 
@@ -12,14 +13,38 @@ struct RichEditLibrary {
     std::unique_ptr<QTextDocument> document = std::make_unique<QTextDocument>();
 };
 
-RichEditLibrary* LoadRichEditLibrary()
+namespace {
+
+std::unique_ptr<IRichEditLibraryService>& Installed()
 {
-    auto* library = new RichEditLibrary();
+    static std::unique_ptr<IRichEditLibraryService> service = std::make_unique<CRichEditLibraryService>();
+    return service;
+}
+
+} // namespace
+
+RichEditLibrary* CRichEditLibraryService::Load()
+{
+    auto* library = new (std::nothrow) RichEditLibrary();
+    if (!library)
+        return nullptr;
     // Lays out like the control: no margin, 96 dpi.
     PrepareRichTextDocument(*library->document);
     return library;
 }
 
+IRichEditLibraryService& RichEditLibraryService() { return *Installed(); }
+
+std::unique_ptr<IRichEditLibraryService> SetRichEditLibraryService(std::unique_ptr<IRichEditLibraryService> service)
+{
+    std::unique_ptr<IRichEditLibraryService> previous = std::move(Installed());
+    Installed() = service ? std::move(service) : std::make_unique<CRichEditLibraryService>();
+    return previous;
+}
+
+RichEditLibrary* LoadRichEditLibrary() { return RichEditLibraryService().Load(); }
+
+// Every library there is came from the built-in load.
 void FreeRichEditLibrary(void* library) { delete static_cast<RichEditLibrary*>(library); }
 
 QTextDocument* RichEditRenderDocument(void* library)
