@@ -39,18 +39,56 @@ CComVariant DefaultFor(const SchemaRow& row)
     return value;
 }
 
-// Every object of a class starts from the same converted defaults, made once.
-const std::vector<CComVariant>* DefaultsOf(const SchemaClass* schema)
+uint32_t NameHash(QStringView name)
 {
-    static std::unordered_map<const SchemaClass*, std::unique_ptr<const std::vector<CComVariant>>> cache;
+    uint32_t hash = 2166136261u;
+    for (QChar c : name)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return hash;
+}
+
+uint32_t NameHash(const char16_t* name)
+{
+    uint32_t hash = 2166136261u;
+    for (; *name; ++name)
+        hash = (hash ^ *name) * 16777619u;
+    return hash;
+}
+
+// Every object of a class starts from the same converted defaults, made once;
+// property names are looked up on every access, through a table made once.
+const EngineObject::ClassData* ClassDataOf(const SchemaClass* schema)
+{
+    // The classes of the catalogue are found by position, without hashing.
+    static std::unordered_map<const SchemaClass*, std::unique_ptr<const EngineObject::ClassData>> cache;
+    static std::vector<const EngineObject::ClassData*> byPosition(AllSchemaClasses().size());
+    const auto classes = AllSchemaClasses();
+    size_t position = 0;
+    while (position < classes.size() && classes[position] != schema)
+        ++position;
+    if (position < classes.size() && byPosition[position])
+        return byPosition[position];
     auto& slot = cache[schema];
     if (!slot) {
-        auto defaults = std::make_unique<std::vector<CComVariant>>();
-        defaults->reserve(schema->properties.size());
+        auto data = std::make_unique<EngineObject::ClassData>();
+        data->defaults.reserve(schema->properties.size());
         for (const SchemaRow& row : schema->properties)
-            defaults->push_back(DefaultFor(row));
-        slot = std::move(defaults);
+            data->defaults.push_back(DefaultFor(row));
+        size_t size = 4;
+        while (size < schema->properties.size() * 2)
+            size *= 2;
+        data->nameSlots.assign(size, int16_t(-1));
+        data->mask = uint32_t(size - 1);
+        for (size_t i = 0; i < schema->properties.size(); ++i) {
+            uint32_t h = NameHash(schema->properties[i].name) & data->mask;
+            while (data->nameSlots[h] >= 0)
+                h = (h + 1) & data->mask;
+            data->nameSlots[h] = int16_t(i);
+        }
+        slot = std::move(data);
     }
+    if (position < classes.size())
+        byPosition[position] = slot.get();
     return slot.get();
 }
 
@@ -117,7 +155,7 @@ EngineObject* DefaultInstance(const SchemaClass* schema)
 
 // --- construction -------------------------------------------------------------
 
-EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_defaults(DefaultsOf(schema))
+EngineObject::EngineObject(const SchemaClass* schema) : m_schema(schema), m_class(ClassDataOf(schema))
 {
     if (!schema->children.empty())
         m_children = std::make_unique<ComPtr<EngineObject>[]>(schema->children.size());
@@ -208,10 +246,33 @@ EngineObject* EngineObject::RootReport()
 
 int EngineObject::PropertyIndex(QStringView name) const
 {
-    for (size_t i = 0; i < m_schema->properties.size(); ++i)
-        if (SameName(m_schema->properties[i].name, name))
-            return int(i);
-    return -1;
+    // Equal names come in schema order along a probe sequence, so the first wins.
+    for (uint32_t h = NameHash(name) & m_class->mask;; h = (h + 1) & m_class->mask) {
+        const int index = m_class->nameSlots[h];
+        if (index < 0)
+            return -1;
+        if (SameName(m_schema->properties[size_t(index)].name, name))
+            return index;
+    }
+}
+
+int EngineObject::PropertyIndex(const char16_t* name) const
+{
+    // One pass over the name for its hash, none for its length.
+    const uint32_t hash = NameHash(name);
+    for (uint32_t h = hash & m_class->mask;; h = (h + 1) & m_class->mask) {
+        const int index = m_class->nameSlots[h];
+        if (index < 0)
+            return -1;
+        const char16_t* a = m_schema->properties[size_t(index)].name;
+        const char16_t* b = name;
+        while (*a && *a == *b) {
+            ++a;
+            ++b;
+        }
+        if (*a == *b)
+            return index;
+    }
 }
 
 int EngineObject::ChildIndex(QStringView name) const
@@ -314,6 +375,19 @@ HRESULT EngineObject::SetValue(int index, const VARIANT& value)
     return S_OK;
 }
 
+HRESULT EngineObject::TakeValue(int index, CComVariant& value)
+{
+    if (index >= 0 && size_t(index) < m_schema->properties.size()) {
+        const VARTYPE type = m_schema->properties[size_t(index)].type;
+        // Already of the property's type: what a conversion would copy is moved.
+        if (type != VT_VARIANT && type != VT_UNKNOWN && value.vt == type) {
+            StoreValue(index, std::move(value));
+            return S_OK;
+        }
+    }
+    return SetValue(index, value);
+}
+
 void EngineObject::ReplaceChild(int index, ComPtr<EngineObject> child)
 {
     auto& slot = m_children[size_t(index)];
@@ -340,8 +414,16 @@ bool EngineObject::IsDefault() const
 
 void EngineObject::Reset()
 {
-    ComPtr<EngineObject> fresh = Create(m_schema);
-    SwapContent(*fresh);
+    // Emptied in place: a scratch report is reset after every capture and
+    // restore, and a fresh report (with its events) costs more than the content.
+    std::vector<StoredValue> values;
+    values.swap(m_values);
+    std::unique_ptr<RecordData> records = std::move(m_records);
+    for (size_t i = 0; i < m_schema->children.size(); ++i)
+        if (ComPtr<EngineObject> child = std::move(m_children[i]))
+            child->SetParent(nullptr);
+    for (size_t i = 0; i < m_schema->collections.size(); ++i)
+        m_collections[i]->RemoveAll();
     if (m_report) {
         m_report->capture.reset();
         m_report->restoring = false;
@@ -445,7 +527,7 @@ HRESULT EngineObject::GetProperty(LPCOLESTR name, VARIANT* value)
     if (!name || !value)
         return E_POINTER;
     VariantInit(value);
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     return VariantCopy(value, &Value(index));
@@ -455,14 +537,14 @@ HRESULT EngineObject::PutProperty(LPCOLESTR name, const VARIANT* value)
 {
     if (!name || !value)
         return E_POINTER;
-    return SetValue(PropertyIndex(QStringView(name)), *value);
+    return SetValue(PropertyIndex(name), *value);
 }
 
 HRESULT EngineObject::HasProperty(LPCOLESTR name)
 {
     if (!name)
         return E_POINTER;
-    return PropertyIndex(QStringView(name)) >= 0 ? S_OK : S_FALSE;
+    return PropertyIndex(name) >= 0 ? S_OK : S_FALSE;
 }
 
 HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
@@ -470,17 +552,21 @@ HRESULT EngineObject::GetConverted(LPCOLESTR name, VARTYPE type, VARIANT* out)
     if (!name || !out)
         return E_POINTER;
     VariantInit(out);
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
-    return FAILED(VariantChangeType(out, &Value(index), 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
+    const CComVariant& stored = Value(index);
+    // Most reads ask for the property's own type: a plain copy.
+    if (stored.vt == type)
+        return FAILED(VariantCopy(out, &stored)) ? DISP_E_TYPEMISMATCH : S_OK;
+    return FAILED(VariantChangeType(out, &stored, 0, type)) ? DISP_E_TYPEMISMATCH : S_OK;
 }
 
 HRESULT EngineObject::PutConverted(LPCOLESTR name, const VARIANT& value)
 {
     if (!name)
         return E_POINTER;
-    return SetValue(PropertyIndex(QStringView(name)), value);
+    return SetValue(PropertyIndex(name), value);
 }
 
 HRESULT EngineObject::GetLong(LPCOLESTR name, LONG* value)
@@ -544,7 +630,7 @@ HRESULT EngineObject::GetColor(LPCOLESTR name, OLE_COLOR* value)
     if (!name || !value)
         return E_POINTER;
     *value = 0;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     const CComVariant& stored = Value(index);
@@ -560,7 +646,7 @@ HRESULT EngineObject::PutColor(LPCOLESTR name, OLE_COLOR value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0)
         return E_INVALIDARG;
     const VARTYPE type = m_schema->properties[size_t(index)].type;
@@ -576,7 +662,7 @@ HRESULT EngineObject::GetPicture(LPCOLESTR name, IPicture** value)
     if (!name || !value)
         return E_POINTER;
     *value = nullptr;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     IUnknown* unknown = Value(index).punkVal;
@@ -589,7 +675,7 @@ HRESULT EngineObject::PutPicture(LPCOLESTR name, IPicture* value)
 {
     if (!name)
         return E_POINTER;
-    const int index = PropertyIndex(QStringView(name));
+    const int index = PropertyIndex(name);
     if (index < 0 || m_schema->properties[size_t(index)].type != VT_UNKNOWN)
         return E_INVALIDARG;
     return SetValue(index, CComVariant(static_cast<IUnknown*>(value)));
@@ -609,7 +695,7 @@ HRESULT EngineObject::get_Font(IFont** font)
     if (name.isEmpty())
         return S_FALSE;
     auto read = [&](const char16_t* prop, VARTYPE type, CComVariant* out) {
-        const int i = PropertyIndex(QStringView(prop));
+        const int i = PropertyIndex(prop);
         return i >= 0 && SUCCEEDED(VariantChangeType(out, &Value(i), 0, type));
     };
     CComVariant size, bold, italic, underline, strike, weight, charset;
@@ -664,7 +750,7 @@ HRESULT EngineObject::put_Font(IFont* font)
         {u"Weight", CComVariant(weight)},         {u"Charset", CComVariant(charset)},
     };
     for (const auto& [prop, value] : values) {
-        const int index = PropertyIndex(QStringView(prop));
+        const int index = PropertyIndex(prop);
         if (index < 0)
             continue;
         const HRESULT hr = SetValue(index, value);
@@ -765,7 +851,7 @@ HRESULT EngineObject::TakeRestoredText()
     const XmlNode node = std::move(state.restored[state.restoreNext]);
     state.restored[state.restoreNext] = XmlNode();
     ++state.restoreNext;
-    if (node.name != ClassName())
+    if (node.name != QStringView(m_schema->className))
         return E_INVALIDARG;
     QString error;
     ComPtr<EngineObject> built = ObjectFromNode(node, &error);
@@ -894,11 +980,11 @@ HRESULT EngineCollection::get_ItemClassName(BSTR* name)
     return S_OK;
 }
 
-HRESULT EngineCollection::InsertNew(size_t place, const QString& className, IEngineObject** item)
+HRESULT EngineCollection::InsertNew(size_t place, const char16_t* className, IEngineObject** item)
 {
     if (item)
         *item = nullptr;
-    const SchemaClass* schema = FindSchemaClass(reinterpret_cast<const char16_t*>(className.utf16()));
+    const SchemaClass* schema = FindSchemaClass(className);
     if (!schema || !Accepts(*schema))
         return E_INVALIDARG;
     ComPtr<EngineObject> object = EngineObject::Create(schema);
@@ -917,14 +1003,14 @@ HRESULT EngineCollection::Add(IEngineObject** item)
         *item = nullptr;
     if (IsMixed())
         return E_INVALIDARG;
-    return InsertNew(m_items.size(), QString::fromUtf16(m_row->itemClassName), item);
+    return InsertNew(m_items.size(), m_row->itemClassName, item);
 }
 
 HRESULT EngineCollection::AddOfClass(LPCOLESTR className, IEngineObject** item)
 {
     if (!className)
         return Add(item);
-    return InsertNew(m_items.size(), QString::fromUtf16(className), item);
+    return InsertNew(m_items.size(), className, item);
 }
 
 HRESULT EngineCollection::AddControl(LONG controlType, IEngineObject** item)
@@ -945,8 +1031,7 @@ HRESULT EngineCollection::Insert(LONG index, LPCOLESTR className, IEngineObject*
         return DISP_E_BADINDEX;
     if (!className && IsMixed())
         return E_INVALIDARG;
-    const QString name = QString::fromUtf16(className ? className : m_row->itemClassName);
-    return InsertNew(size_t(index - 1), name, item);
+    return InsertNew(size_t(index - 1), className ? className : m_row->itemClassName, item);
 }
 
 HRESULT EngineCollection::Remove(LONG index)

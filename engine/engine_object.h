@@ -36,6 +36,13 @@ inline constexpr const char16_t* kReportClassName = u"Report";
 
 class EngineObject final : public ComObjectImpl<IEngineReport, IConnectionPointContainer> {
 public:
+    struct ClassData {
+        std::vector<CComVariant> defaults;
+        // Property indexes by name hash, open addressing; -1 is a free slot.
+        std::vector<int16_t> nameSlots;
+        uint32_t mask = 0;
+    };
+
     // A new default object of the class, with its children; null when unknown.
     static ComPtr<EngineObject> Create(const SchemaClass* schema);
     static ComPtr<EngineObject> Create(const QString& className);
@@ -115,13 +122,16 @@ public:
     };
 
     int PropertyIndex(QStringView name) const;
+    int PropertyIndex(const char16_t* name) const;
     const CComVariant& Value(int index) const;
-    const CComVariant& DefaultValue(int index) const { return (*m_defaults)[size_t(index)]; }
+    const CComVariant& DefaultValue(int index) const { return m_class->defaults[size_t(index)]; }
     // The values kept apart from the defaults, in schema order; every other
     // property holds its default.
     const std::vector<StoredValue>& StoredValues() const { return m_values; }
     // Converts value to the property's type; changes nothing on failure.
     HRESULT SetValue(int index, const VARIANT& value);
+    // The same, but may take the value over (left empty then).
+    HRESULT TakeValue(int index, CComVariant& value);
     // Room for count values apart from the defaults, so that a reader that
     // knows how many it sets adds no spare room.
     void ReserveValues(size_t count) { m_values.reserve(std::min(count, m_schema->properties.size())); }
@@ -171,7 +181,7 @@ private:
     const SchemaClass* m_schema;
     EngineObject* m_parent = nullptr;
     // Shared by every object of the class.
-    const std::vector<CComVariant>* m_defaults;
+    const ClassData* m_class;
     // Large reports hold most properties at their defaults: only the others
     // take room, in ascending index order.
     std::vector<StoredValue> m_values;
@@ -212,7 +222,7 @@ public:
     void SetOwner(EngineObject* owner);
 
 private:
-    HRESULT InsertNew(size_t place, const QString& className, IEngineObject** item);
+    HRESULT InsertNew(size_t place, const char16_t* className, IEngineObject** item);
     EngineObject* m_owner;
     const CollectionRow* m_row;
     std::vector<ComPtr<EngineObject>> m_items;

@@ -1,5 +1,7 @@
 #include "engine/object_xml.h"
 
+#include "engine/capture_text_scanner.h"
+
 #include "platform/com/memory_stream.h"
 #include "platform/com/ole_picture.h"
 
@@ -8,6 +10,8 @@
 #include <QXmlStreamWriter>
 
 #include <algorithm>
+#include <bitset>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -114,6 +118,38 @@ bool RealFromText(const QString& text, double* out)
         *out = text.startsWith(u'-') ? -std::numeric_limits<double>::infinity()
                                      : std::numeric_limits<double>::infinity();
         return true;
+    }
+    // The plain decimals our writer gives are read directly, to the same
+    // nearest double; anything else goes through the locale's reader.
+    const qsizetype n = text.size();
+    if (n > 0 && n <= 64) {
+        char digits[64];
+        qsizetype i = 0, seen = 0;
+        bool dot = false, plain = true;
+        for (; i < n && plain; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c >= u'0' && c <= u'9') {
+                // No leading zeros but the one before a point.
+                if (seen == 0 && c == u'0' && i + 1 < n && text[i + 1].isDigit())
+                    plain = false;
+                ++seen;
+            }
+            else if (c == u'-' && i == 0)
+                ;
+            else if (c == u'.' && !dot && seen > 0 && i + 1 < n)
+                dot = true;
+            else
+                plain = false;
+            digits[i] = char(c);
+        }
+        if (plain && seen > 0) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(digits, digits + n, value);
+            if (error == std::errc() && end == digits + n && std::isfinite(value)) {
+                *out = value;
+                return true;
+            }
+        }
     }
     bool ok = false;
     *out = QLocale::c().toDouble(text, &ok);
@@ -515,6 +551,29 @@ void WriteObject(QXmlStreamWriter& writer, const EngineObject& object)
 
 namespace {
 
+// Which rows an object element gave already; small classes need no heap.
+class SeenFlags {
+public:
+    explicit SeenFlags(size_t count)
+    {
+        if (count > kInline)
+            m_more.resize(count);
+    }
+    bool Test(size_t i) const { return m_more.empty() ? m_inline[i] : bool(m_more[i]); }
+    void Set(size_t i)
+    {
+        if (m_more.empty())
+            m_inline[i] = true;
+        else
+            m_more[i] = true;
+    }
+
+private:
+    static constexpr size_t kInline = 256;
+    std::bitset<kInline> m_inline;
+    std::vector<bool> m_more;
+};
+
 ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
 {
     auto fail = [&](const QString& why) {
@@ -535,9 +594,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
     object->ReserveValues(std::count_if(node.children.begin(), node.children.end(), [](const XmlNode& element) {
         return element.name != QStringView(kChildElement) && element.name != QStringView(kCollectionElement);
     }));
-    std::vector<bool> seenProperty(schema->properties.size());
-    std::vector<bool> seenChild(schema->children.size());
-    std::vector<bool> seenCollection(schema->collections.size());
+    SeenFlags seenProperty(schema->properties.size());
+    SeenFlags seenChild(schema->children.size());
+    SeenFlags seenCollection(schema->collections.size());
     for (const XmlNode& element : node.children) {
         const bool isChild = element.name == QStringView(kChildElement);
         const bool isCollection = element.name == QStringView(kCollectionElement);
@@ -549,9 +608,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
                 const int index = object->ChildIndex(*name);
                 if (index < 0)
                     return fail(QStringLiteral("unknown child \"%1\" of %2").arg(*name, node.name));
-                if (seenChild[size_t(index)])
+                if (seenChild.Test(size_t(index)))
                     return fail(QStringLiteral("child \"%1\" given twice").arg(*name));
-                seenChild[size_t(index)] = true;
+                seenChild.Set(size_t(index));
                 if (element.children.size() != 1)
                     return fail(QStringLiteral("child \"%1\" must hold one object").arg(*name));
                 if (element.children[0].name != QStringView(schema->children[size_t(index)].className))
@@ -564,9 +623,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
                 const int index = object->CollectionIndex(*name);
                 if (index < 0)
                     return fail(QStringLiteral("unknown collection \"%1\" of %2").arg(*name, node.name));
-                if (seenCollection[size_t(index)])
+                if (seenCollection.Test(size_t(index)))
                     return fail(QStringLiteral("collection \"%1\" given twice").arg(*name));
-                seenCollection[size_t(index)] = true;
+                seenCollection.Set(size_t(index));
                 if (qsizetype(element.children.size()) > kMaxCollectionItems)
                     return fail(QStringLiteral("collection \"%1\" has more than %2 items").arg(*name).arg(kMaxCollectionItems));
                 if (!element.text.isEmpty())
@@ -586,9 +645,9 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
         const int index = object->PropertyIndex(element.name);
         if (index < 0)
             return fail(QStringLiteral("unknown property \"%1\" of %2").arg(element.name, node.name));
-        if (seenProperty[size_t(index)])
+        if (seenProperty.Test(size_t(index)))
             return fail(QStringLiteral("property \"%1\" given twice").arg(element.name));
-        seenProperty[size_t(index)] = true;
+        seenProperty.Set(size_t(index));
         if (!element.children.empty()) {
             // An object property holding a report.
             if (schema->properties[size_t(index)].type != VT_UNKNOWN || element.children.size() != 1
@@ -614,7 +673,7 @@ ComPtr<EngineObject> BuildObject(const XmlNode& node, int depth, QString* error)
         CComVariant value;
         if (FAILED(ValueFromText(text, schema->properties[size_t(index)].type, &value)))
             return fail(QStringLiteral("bad value of property \"%1\" of %2").arg(element.name, node.name));
-        if (FAILED(object->SetValue(index, value)))
+        if (FAILED(object->TakeValue(index, value)))
             return fail(QStringLiteral("bad value of property \"%1\" of %2").arg(element.name, node.name));
     }
     return object;
@@ -958,7 +1017,7 @@ private:
             return Fail(QStringLiteral("unexpected attribute %1 on property \"%2\"").arg(badAttribute, element.Name())), false;
         text.text = std::move(element.text);
         CComVariant value;
-        if (FAILED(ValueFromText(text, type, &value)) || FAILED(object.SetValue(index, value)))
+        if (FAILED(ValueFromText(text, type, &value)) || FAILED(object.TakeValue(index, value)))
             return badValue();
         return true;
     }
@@ -1002,7 +1061,9 @@ QByteArray CaptureWriter::Finish()
 bool ReadCaptureText(const QByteArray& data, std::vector<XmlNode>* objects, QString* error)
 {
     XmlNode root;
-    if (!ParseXml(data, &root, error) || !CheckRoot(root, kCaptureRootElement, error))
+    // Our own texts are read quickly; anything else by the general reader.
+    const bool scanned = CaptureTextScanner(data).Scan(&root);
+    if ((!scanned && !ParseXml(data, &root, error)) || !CheckRoot(root, kCaptureRootElement, error))
         return false;
     if (qsizetype(root.children.size()) > kMaxCapturedObjects) {
         if (error)

@@ -2,6 +2,7 @@
 #include "engine/schema/schema_tables.h"
 
 #include <string_view>
+#include <unordered_map>
 
 namespace KXEngine {
 namespace {
@@ -52,12 +53,18 @@ const SchemaClass* FindSchemaClass(const char16_t* className)
 {
     if (!className)
         return nullptr;
-    const std::u16string_view wanted(className);
-    for (const SchemaClass* schemaClass : kAllClasses) {
-        if (wanted == schemaClass->className)
+    // Most callers pass a class's own name.
+    for (const SchemaClass* schemaClass : kAllClasses)
+        if (schemaClass->className == className)
             return schemaClass;
-    }
-    return nullptr;
+    static const std::unordered_map<std::u16string_view, const SchemaClass*> byName = [] {
+        std::unordered_map<std::u16string_view, const SchemaClass*> names;
+        for (const SchemaClass* schemaClass : kAllClasses)
+            names.emplace(schemaClass->className, schemaClass);
+        return names;
+    }();
+    const auto it = byName.find(std::u16string_view(className));
+    return it != byName.end() ? it->second : nullptr;
 }
 
 std::span<const SchemaClass* const> AllSchemaClasses()

@@ -91,7 +91,7 @@ const ColumnAlignHooks& GetColumnAlignHooks() { return AlignHooks(); }
 
 CDSControl::CDSControl(CDSBandCell* cell, int16_t controlKind)
     : CDSObject(cell, cell->GetDesigner()), CObjectAttachee(kReferrerControl, this), m_cell(cell),
-      m_backColor(cell->BackColor()), m_alignColumn(this), m_alignColumnEx(this), m_controlKind(controlKind)
+      m_backColor(cell->BackColor()), m_controlKind(controlKind)
 {
     m_width.SetUnits(kNewControlWidth, ScaleX());
     m_height.SetUnits(kNewControlHeight, ScaleY());
@@ -100,7 +100,21 @@ CDSControl::CDSControl(CDSBandCell* cell, int16_t controlKind)
 CDSControl::~CDSControl()
 {
     CDSControl::DetachAll();
-    m_customDrawScript.Empty();
+}
+
+CDSControl::Extras& CDSControl::MakeExtras()
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>(this);
+    return *m_extras;
+}
+
+void CDSControl::SetCustomDrawScript(const QString& text)
+{
+    // Without extras the script is empty: the same comparison as AssignText's.
+    if (!m_extras && QString().localeAwareCompare(text) == 0)
+        return;
+    AssignText(MakeExtras().customDrawScript, text);
 }
 
 CDSReport* CDSControl::Report() const { return GetReport(); }
@@ -217,20 +231,25 @@ void CDSControl::LoadFromEngine(KXEngine::IEngineObject* engine, bool full)
     loadLong(u"PrintType", m_printType);
     loadBool(u"Visible", m_visible);
     loadBool(u"CustomDraw", m_customDraw);
-    m_customDrawScript.Empty();
-    engine->GetText(u"CustomDrawScript", &m_customDrawScript.m_str);
+    CComBSTR script;
+    engine->GetText(u"CustomDrawScript", &script.m_str);
+    if (!script.IsEmpty())
+        MakeExtras().customDrawScript.Attach(script.Detach());
+    else if (m_extras)
+        m_extras->customDrawScript.Empty();
 
     // Unknown names leave no link; AfterLoadLinks registers the links found.
-    auto loadColumn = [&](const OLECHAR* key, CSingleLink& link) {
+    auto loadColumn = [&](const OLECHAR* key, CSingleLink Extras::*link) {
         CComBSTR name;
         engine->GetText(key, &name.m_str);
         CDSObject* column = nullptr;
         if (!name.IsEmpty() && report && report->DetailGrid())
             column = report->FindColumnByName(name.ToQString());
-        link.SetDirect(column);
+        if (column || m_extras)
+            (MakeExtras().*link).SetDirect(column);
     };
-    loadColumn(u"AlignColumn", m_alignColumn);
-    loadColumn(u"AlignColumnEx", m_alignColumnEx);
+    loadColumn(u"AlignColumn", &Extras::alignColumn);
+    loadColumn(u"AlignColumnEx", &Extras::alignColumnEx);
 }
 
 void CDSControl::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
@@ -260,10 +279,11 @@ void CDSControl::SaveToEngine(KXEngine::IEngineObject* engine, bool full)
     engine->PutLong(u"PrintType", m_printType);
     engine->PutBool(u"Visible", m_visible ? VARIANT_TRUE : VARIANT_FALSE);
     engine->PutBool(u"CustomDraw", m_customDraw ? VARIANT_TRUE : VARIANT_FALSE);
-    engine->PutText(u"CustomDrawScript", m_customDrawScript.m_str ? m_customDrawScript.m_str : u"");
+    const BSTR script = m_extras ? m_extras->customDrawScript.m_str : nullptr;
+    engine->PutText(u"CustomDrawScript", script ? script : u"");
     const std::u16string first = GetAlignColumnName().toStdU16String();
     engine->PutText(u"AlignColumn", first.c_str());
-    const bool distinct = m_alignColumnEx.IsSet() && m_alignColumnEx.Target() != m_alignColumn.Target();
+    const bool distinct = AlignColumnEx() && AlignColumnEx() != AlignColumn();
     const std::u16string second = distinct ? GetAlignColumnExName().toStdU16String() : std::u16string();
     engine->PutText(u"AlignColumnEx", second.c_str());
 }
@@ -274,30 +294,37 @@ void CDSControl::Delete() { m_cell->DeleteControl(this); }
 
 void CDSControl::OnAttacherGone(CObjectAttacher* attacher)
 {
-    m_alignColumn.ClearIf(attacher);
-    m_alignColumnEx.ClearIf(attacher);
+    if (m_extras) {
+        m_extras->alignColumn.ClearIf(attacher);
+        m_extras->alignColumnEx.ClearIf(attacher);
+    }
 }
 
 void CDSControl::AttachTo(CObjectAttacher* attacher, int32_t attacherKind)
 {
     if (attacher == nullptr || attacherKind != PathKind::Column)
         return;
-    if (!m_alignColumn.IsSet())
-        m_alignColumn.Set(attacher->AttacherObject());
-    else if (!m_alignColumnEx.IsSet())
-        m_alignColumnEx.Set(attacher->AttacherObject());
+    Extras& extras = MakeExtras();
+    if (!extras.alignColumn.IsSet())
+        extras.alignColumn.Set(attacher->AttacherObject());
+    else if (!extras.alignColumnEx.IsSet())
+        extras.alignColumnEx.Set(attacher->AttacherObject());
 }
 
 void CDSControl::ReattachAll()
 {
-    m_alignColumn.Reattach();
-    m_alignColumnEx.Reattach();
+    if (m_extras) {
+        m_extras->alignColumn.Reattach();
+        m_extras->alignColumnEx.Reattach();
+    }
 }
 
 void CDSControl::DetachAll()
 {
-    m_alignColumn.Detach();
-    m_alignColumnEx.Detach();
+    if (m_extras) {
+        m_extras->alignColumn.Detach();
+        m_extras->alignColumnEx.Detach();
+    }
 }
 
 void CDSControl::AttachColumnLink(CSingleLink& link, const QString& name)
@@ -319,8 +346,8 @@ void CDSControl::AttachColumnLink(CSingleLink& link, const QString& name)
         controller->NotifyChange(kChangePropertyList, this);
 }
 
-void CDSControl::AttachAlignColumn(const QString& name) { AttachColumnLink(m_alignColumn, name); }
-void CDSControl::AttachAlignColumnEx(const QString& name) { AttachColumnLink(m_alignColumnEx, name); }
+void CDSControl::AttachAlignColumn(const QString& name) { AttachColumnLink(MakeExtras().alignColumn, name); }
+void CDSControl::AttachAlignColumnEx(const QString& name) { AttachColumnLink(MakeExtras().alignColumnEx, name); }
 
 // ---- handles and hit tests
 
@@ -772,8 +799,8 @@ void CDSControl::AlignToColumns()
         span.valid = column && hooks.columnSpan(column, &span.left, &span.width);
         return span;
     };
-    Span first = spanOf(m_alignColumn.Target());
-    Span last = spanOf(m_alignColumnEx.Target());
+    Span first = spanOf(AlignColumn());
+    Span last = spanOf(AlignColumnEx());
     if (!first.valid)
         first = last;
     else if (!last.valid)

@@ -10,6 +10,8 @@
 #include "kx/com/bstr.h"
 #include "kx/com/types.h"
 
+#include <memory>
+
 struct HDC__;
 
 namespace KXDesign {
@@ -153,7 +155,7 @@ public:
     int32_t GetBorderPixelsRight() const { return BorderPixels(kBorderDrawRight); }
     int32_t GetBorderPixelsBottom() const { return BorderPixels(kBorderDrawBottom); }
     bool IsArranged() const;
-    bool IsColumnAligned() const { return m_alignColumn.IsSet() || m_alignColumnEx.IsSet(); }
+    bool IsColumnAligned() const { return m_extras && (m_extras->alignColumn.IsSet() || m_extras->alignColumnEx.IsSet()); }
     void AlignToColumns();
     void InvalidateArea();
     void PaintInCell();
@@ -181,8 +183,8 @@ public:
     void SetVisible(bool on) { m_visible = on ? 1 : 0; }
     bool CustomDraw() const { return m_customDraw != 0; }
     void SetCustomDraw(bool on) { m_customDraw = on ? 1 : 0; }
-    QString GetCustomDrawScript() const { return m_customDrawScript.ToQString(); }
-    void SetCustomDrawScript(const QString& text) { AssignText(m_customDrawScript, text); }
+    QString GetCustomDrawScript() const { return m_extras ? m_extras->customDrawScript.ToQString() : QString(); }
+    void SetCustomDrawScript(const QString& text);
     int32_t AlignColumnSide() const { return m_alignColumnSide; }
     void SetAlignColumnSide(int32_t value);
     int32_t Anchor() const { return m_anchor; }
@@ -193,10 +195,10 @@ public:
     void SetDock(int32_t value);
 
     // Column links.
-    CDSObject* AlignColumn() const { return m_alignColumn.Target(); }
-    CDSObject* AlignColumnEx() const { return m_alignColumnEx.Target(); }
-    QString GetAlignColumnName() const { return m_alignColumn.TargetName(); }
-    QString GetAlignColumnExName() const { return m_alignColumnEx.TargetName(); }
+    CDSObject* AlignColumn() const { return m_extras ? m_extras->alignColumn.Target() : nullptr; }
+    CDSObject* AlignColumnEx() const { return m_extras ? m_extras->alignColumnEx.Target() : nullptr; }
+    QString GetAlignColumnName() const { return m_extras ? m_extras->alignColumn.TargetName() : QString(); }
+    QString GetAlignColumnExName() const { return m_extras ? m_extras->alignColumnEx.TargetName() : QString(); }
     // By name: empty clears; an unknown name throws 24012.
     void AttachAlignColumn(const QString& name);
     void AttachAlignColumnEx(const QString& name);
@@ -212,6 +214,16 @@ protected:
     int32_t BorderPixels(int32_t side) const;
     void AttachColumnLink(CSingleLink& link, const QString& name);
 
+    // What most controls leave empty, made when first set: a large report
+    // keeps a pointer per control instead.
+    struct Extras {
+        explicit Extras(CObjectAttachee* referrer) : alignColumn(referrer), alignColumnEx(referrer) {}
+        CSingleLink alignColumn;
+        CSingleLink alignColumnEx;
+        CComBSTR customDrawScript;
+    };
+    Extras& MakeExtras();
+
     CDSBandCell* m_cell;
     int32_t m_backStyle = kBackStyleTransparent;
     OLE_COLOR m_backColor = 0;
@@ -223,9 +235,7 @@ protected:
     int32_t m_printType = kPrintContent;
     int16_t m_visible = 1;
     int16_t m_customDraw = 0;
-    CComBSTR m_customDrawScript;
-    CSingleLink m_alignColumn;
-    CSingleLink m_alignColumnEx;
+    std::unique_ptr<Extras> m_extras;
     int32_t m_alignColumnSide = kAlignSideBoth;
     int32_t m_anchor = kAnchorLeft | kAnchorTop;
     int32_t m_center = kCenterNone;

@@ -1,5 +1,6 @@
 #include "model/object.h"
 
+#include "model/explorer_item.h"
 #include "model/report.h"
 #include "platform/win/message_box.h"
 #include "toolkit/resource_strings.h"
@@ -11,7 +12,6 @@
 #include "model/selection_set.h"
 
 #include <QTreeWidget>
-#include <QTreeWidgetItem>
 
 namespace KXDesign {
 
@@ -91,6 +91,9 @@ void CDSObject::LoadFromEngine(KXEngine::IEngineObject* engine, bool)
 {
     m_tag.Empty();
     engine->GetText(kTagKey, &m_tag.m_str);
+    // Most objects have no tag: keep no text for it rather than an empty one.
+    if (m_tag.IsEmpty())
+        m_tag.Empty();
 }
 
 void CDSObject::SaveToEngine(KXEngine::IEngineObject* engine, bool)
@@ -233,10 +236,8 @@ QTreeWidgetItem* CDSObject::AddToExplorer(QTreeWidgetItem* parent)
 
 QTreeWidgetItem* CDSObject::InsertExplorerItem(QTreeWidgetItem* parent)
 {
-    auto* item = new QTreeWidgetItem;
+    auto* item = new CExplorerItem(this, GetTreeImageIndex());
     item->setText(0, GetDisplayName());
-    item->setData(0, kExplorerImageRole, GetTreeImageIndex());
-    item->setData(0, kExplorerObjectRole, QVariant::fromValue<void*>(this));
     if (parent != nullptr)
         parent->addChild(item);
     else if (m_designer && m_designer->ExplorerTree())

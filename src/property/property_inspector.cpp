@@ -1,6 +1,7 @@
 #include "property/property_inspector.h"
 
 #include "model/report.h"
+#include "property/object_list_model.h"
 #include "model/selection_set.h"
 #include "platform/gdi/gdi.h"
 #include "toolkit/kx_combo_box.h"
@@ -73,6 +74,10 @@ void CPropertyInspector::OnCreate()
     setFocusPolicy(Qt::NoFocus);
     if (m_showCombo) {
         m_combo = new QComboBox(this);
+        m_objectList = new CObjectListModel(m_combo);
+        m_combo->setModel(m_objectList);
+        QObject::connect(m_combo, &QComboBox::currentIndexChanged, m_objectList,
+                         [list = m_objectList](int row) { list->KeepTextOf(row); });
         m_combo->setFont(KXReuse::UIFontAsQFont());
         m_combo->setProperty("kx_dlg_id", kInspectorComboId);
         m_combo->setMaxVisibleItems(kComboItems);
@@ -131,6 +136,7 @@ void CPropertyInspector::OnDestroy()
     delete m_title;
     delete m_description;
     m_combo = nullptr;
+    m_objectList = nullptr;
     m_toolbar = nullptr;
     m_byCategory = nullptr;
     m_alphabetical = nullptr;
@@ -243,19 +249,12 @@ void CPropertyInspector::SetObjects(const InspectedObjects& objects)
 
 // --- object combo ---------------------------------------------------------------
 
-QString CPropertyInspector::ComboItemText(CDSObject* object) const
-{
-    const QString name = object->GetName();
-    const QString type = object->GetTypeDisplayName();
-    return name.isEmpty() ? type : name + QLatin1Char(':') + type;
-}
-
 void CPropertyInspector::AddObjectToList(CDSObject* object)
 {
     if (!m_combo || !object)
         return;
     ++m_fillingCombo;
-    m_combo->addItem(ComboItemText(object), QVariant::fromValue<void*>(object));
+    m_objectList->Append(object);
     --m_fillingCombo;
 }
 
@@ -264,18 +263,13 @@ void CPropertyInspector::ClearObjectList()
     if (!m_combo)
         return;
     ++m_fillingCombo;
-    m_combo->clear();
+    m_objectList->Clear();
     --m_fillingCombo;
 }
 
 int CPropertyInspector::FindComboItem(const CDSObject* object) const
 {
-    if (!m_combo)
-        return -1;
-    for (int i = 0; i < m_combo->count(); ++i)
-        if (m_combo->itemData(i).value<void*>() == object)
-            return i;
-    return -1;
+    return m_objectList ? m_objectList->RowOf(object) : -1;
 }
 
 void CPropertyInspector::FillObjectCombo()
@@ -283,7 +277,7 @@ void CPropertyInspector::FillObjectCombo()
     if (!m_combo)
         return;
     ++m_fillingCombo;
-    m_combo->clear();
+    m_objectList->Clear();
     // The report adds itself and all its objects through the designer.
     if (CDSReport* report = m_host ? m_host->GetReport() : nullptr) {
         report->AddSelfToObjectList();
@@ -306,8 +300,7 @@ void CPropertyInspector::OnObjectComboChanged(int index)
 {
     if (m_fillingCombo || !m_combo || index < 0)
         return;
-    auto* object = static_cast<CDSObject*>(m_combo->itemData(index).value<void*>());
-    if (object)
+    if (CDSObject* object = m_objectList->ObjectAt(index))
         object->Select(false);
 }
 

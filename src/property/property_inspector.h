@@ -19,6 +19,8 @@ class QAction;
 
 namespace KXDesign::KXProperty {
 
+class CObjectListModel;
+
 inline constexpr int kInspectorToolbarId = 10000;
 inline constexpr int kInspectorComboId = 10001;
 inline constexpr UINT kCmdSortByCategory = 25001;
@@ -86,11 +88,12 @@ private:
     void FillObjectCombo();
     void SelectComboItemOfObjects();
     int FindComboItem(const CDSObject* object) const;
-    QString ComboItemText(CDSObject* object) const;
 
     IDesignHost* m_host;
     CPropertyInspectorSite* m_site;
     QComboBox* m_combo = nullptr;
+    // The combo's items; owned by the combo.
+    CObjectListModel* m_objectList = nullptr;
     QToolBar* m_toolbar = nullptr;
     QAction* m_byCategory = nullptr;
     QAction* m_alphabetical = nullptr;

@@ -1,5 +1,6 @@
 #include "workspace/explorer_wnd.h"
 
+#include "model/explorer_item.h"
 #include "model/object.h"
 #include "model/report.h"
 #include "platform/win/cursors.h"
@@ -65,6 +66,8 @@ const QVector<QIcon>& CExplorerWnd::Images()
 
 CDSObject* CExplorerWnd::ObjectOf(const QTreeWidgetItem* item)
 {
+    if (const CExplorerItem* node = CExplorerItem::Of(item))
+        return node->Object();
     return item ? static_cast<CDSObject*>(item->data(0, kExplorerObjectRole).value<void*>()) : nullptr;
 }
 
@@ -84,9 +87,15 @@ void CExplorerWnd::ApplyImages(QTreeWidgetItem* root)
     if (!root)
         return;
     const QVector<QIcon>& images = Images();
-    const int index = root->data(0, kExplorerImageRole).toInt();
-    if (index >= 0 && index < images.size())
-        root->setIcon(0, images[index]);
+    CExplorerItem* node = CExplorerItem::Of(root);
+    const int index = node ? node->ImageIndex() : root->data(0, kExplorerImageRole).toInt();
+    if (index >= 0 && index < images.size()) {
+        // The nodes share the table's icons instead of holding copies.
+        if (node)
+            node->SetImage(&images[index]);
+        else
+            root->setIcon(0, images[index]);
+    }
     for (int i = 0; i < root->childCount(); ++i)
         ApplyImages(root->child(i));
 }

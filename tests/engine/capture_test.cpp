@@ -2,6 +2,11 @@
 
 #include "kx/com/task_memory.h"
 
+#include <QLocale>
+
+#include <cmath>
+#include <cstring>
+
 namespace KXEngineTest {
 namespace {
 
@@ -205,6 +210,35 @@ TEST(Capture, CallsOutOfOrderAreRefused)
     report->IsRestoreAtEnd(&atEnd);
     EXPECT_EQ(atEnd, VARIANT_TRUE);
     report->EndRestore();
+}
+
+} // namespace
+} // namespace KXEngineTest
+
+namespace KXEngineTest {
+namespace {
+
+// Decimals are read to the very double the locale's reader gives.
+TEST(Capture, DecimalTextsReadAsTheLocaleReadsThem)
+{
+    const char* texts[] = {"0", "-0", "2.6", "15.800000000000002", "36.800000000000004", "-123.456", "0.1",
+                           "1e-05", "1.5e+20", "007", "-.5", "5.", "1.2.3", "- 1", " 1", "1 ", "+1", "-",
+                           "123456789012345678901234567890.5", "0.30000000000000004", "4.9406564584124654e-324"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        const QString text = QString::fromLatin1(t);
+        bool ok = false;
+        const double expected = QLocale::c().toDouble(text, &ok);
+        const bool accepted = ok && std::isfinite(expected) && text.trimmed() == text;
+        ValueText in;
+        in.text = text;
+        CComVariant value;
+        const HRESULT hr = ValueFromText(in, VT_R8, &value);
+        EXPECT_EQ(SUCCEEDED(hr), accepted);
+        if (accepted && SUCCEEDED(hr)) {
+            EXPECT_EQ(std::memcmp(&value.dblVal, &expected, sizeof expected), 0);
+        }
+    }
 }
 
 } // namespace
