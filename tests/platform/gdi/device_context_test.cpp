@@ -229,9 +229,9 @@ TEST(GdiDC, ClippingByRectanglesAndRegions)
     EXPECT_EQ(SetPixels(dc, dots, int(std::size(dots)), RGB(4, 5, 6)), 2);
     EXPECT_EQ(At(image, 40, 44), RGB(4, 5, 6));
     EXPECT_EQ(At(image, 44, 40), RGB(4, 5, 6));
-    EXPECT_EQ(At(image, 45, 44), 0u);
-    EXPECT_EQ(At(image, 43, 39), 0u);
-    EXPECT_EQ(At(image, 1, 1), 0u);
+    EXPECT_EQ(At(image, 45, 44), kWhite);
+    EXPECT_EQ(At(image, 43, 39), kWhite);
+    EXPECT_EQ(At(image, 1, 1), kWhite);
     DeleteObject(saved);
 }
 
