@@ -6,6 +6,7 @@
 #include "editing/undo_manager.h"
 #include "engine/schema/schema_row.h"
 #include "kx/designer.h"
+#include "bench/large_report.h"
 #include "kx/engine/engine.h"
 #include "model/band_cell.h"
 #include "model/control.h"
@@ -30,109 +31,10 @@
 
 using namespace KXEngine;
 using namespace KXDesign;
+using namespace KXBench;
 
 namespace {
 
-[[noreturn]] void Fail(const char* what)
-{
-    std::fprintf(stderr, "bench_layout: %s\n", what);
-    std::abort();
-}
-
-ComPtr<IEngineObject> AddTo(IEngineObject* owner, const char16_t* collection, const char16_t* className)
-{
-    ComPtr<IEngineCollection> items;
-    owner->GetCollection(collection, items.GetAddressOf());
-    ComPtr<IEngineObject> item;
-    if (items)
-        items->AddOfClass(className, item.GetAddressOf());
-    if (!item)
-        Fail("cannot add an engine object");
-    return item;
-}
-
-// Static, field, memo, shape and line controls in turn.
-constexpr int kControlTypes[] = {1, 4, 8, 2, 10};
-// A section holds at most this many controls, 8 to a row, rows wrapping after 70.
-constexpr int kControlsPerSection = 1000;
-constexpr int kColumnsPerRow = 8;
-constexpr int kRowsPerSection = 70;
-constexpr double kRowPitch = 0.6;
-
-void FillSection(IEngineObject* section, const QString& prefix, int count)
-{
-    section->PutDouble(u"Height", kRowsPerSection * kRowPitch + 1.0);
-    for (int i = 0; i < count; ++i) {
-        const int type = kControlTypes[i % std::size(kControlTypes)];
-        ComPtr<IEngineObject> control = AddTo(section, u"Controls", ControlClassForType(type));
-        const QString name = QStringLiteral("%1_%2").arg(prefix).arg(i);
-        control->PutText(u"Name", reinterpret_cast<LPCOLESTR>(name.utf16()));
-        const double left = 0.4 + (i % kColumnsPerRow) * 2.2;
-        const double top = 0.2 + ((i / kColumnsPerRow) % kRowsPerSection) * kRowPitch;
-        control->PutDouble(u"Left", left);
-        control->PutDouble(u"Top", top);
-        control->PutDouble(u"Width", 2.0);
-        control->PutDouble(u"Height", 0.5);
-        switch (type) {
-        case 1: control->PutText(u"Text", u"销售额合计 Total"); break;
-        case 4: control->PutText(u"DataField", u"Customer"); break;
-        case 8: control->PutText(u"Text", u"多行备注文本，长文本自动换行。A memo that wraps over its lines."); break;
-        case 2: control->PutLong(u"ShapeType", 1 + i % 3); break;
-        case 10:
-            control->PutDouble(u"X2", left + 2.0);
-            control->PutDouble(u"Y2", top);
-            break;
-        }
-    }
-}
-
-// count controls over a page header, report headers, report footers and a
-// page footer, at most kControlsPerSection in each.
-ComPtr<IEngineReport> BuildReport(int count)
-{
-    ComPtr<IEngineReport> report;
-    if (FAILED(CreateEngineReport(report.GetAddressOf())))
-        Fail("cannot create an engine report");
-    const int sections = std::max(4, (count + kControlsPerSection - 1) / kControlsPerSection);
-    const int per = count / sections;
-    int left = count;
-    for (int s = 0; s < sections; ++s) {
-        const char16_t* kind = s == 0              ? u"PageHeader"
-                               : s == sections - 1 ? u"PageFooter"
-                               : s % 2 == 1        ? u"ReportHeader"
-                                                   : u"ReportFooter";
-        ComPtr<IEngineObject> section = AddTo(report.Get(), u"Sections", kind);
-        const int n = s == sections - 1 ? left : per;
-        FillSection(section.Get(), QStringLiteral("S%1").arg(s), n);
-        left -= n;
-    }
-    return report;
-}
-
-// The report file of each size, written once.
-QString ReportFile(int count)
-{
-    static QTemporaryDir folder;
-    static std::map<int, QString> files;
-    if (auto it = files.find(count); it != files.end())
-        return it->second;
-    const QString path = folder.filePath(QStringLiteral("layout%1.kxf").arg(count));
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    if (!folder.isValid() || FAILED(BuildReport(count)->SaveToFile(CComBSTR(path), &ok)) || ok != VARIANT_TRUE)
-        Fail("cannot save a report file");
-    files[count] = path;
-    return path;
-}
-
-ComPtr<IEngineReport> LoadReportFile(const QString& path)
-{
-    ComPtr<IEngineReport> report;
-    CreateEngineReport(report.GetAddressOf());
-    VARIANT_BOOL ok = VARIANT_FALSE;
-    if (FAILED(report->LoadFromFile(CComBSTR(path), &ok)) || ok != VARIANT_TRUE)
-        Fail("cannot load a report file");
-    return report;
-}
 
 template <class T>
 T* FindWindow(QWidget* parent)
