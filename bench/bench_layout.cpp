@@ -6,6 +6,7 @@
 #include "editing/undo_manager.h"
 #include "engine/schema/schema_row.h"
 #include "kx/designer.h"
+#include "bench/active_designer.h"
 #include "bench/large_report.h"
 #include "kx/engine/engine.h"
 #include "model/band_cell.h"
@@ -36,36 +37,8 @@ using namespace KXBench;
 namespace {
 
 
-template <class T>
-T* FindWindow(QWidget* parent)
-{
-    for (QWidget* child : parent->findChildren<QWidget*>())
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-    return nullptr;
-}
-
 // A designer activated in a shown offscreen window.
-struct ActiveDesigner {
-    QWidget host;
-    ComPtr<CKXDesigner> designer{new CKXDesigner()};
-    QWidget* window = nullptr;
-
-    ActiveDesigner()
-    {
-        host.resize(1280, 900);
-        host.show();
-        if (FAILED(designer->Activate(&host)) || FAILED(designer->GetWindow(&window)) || !window)
-            Fail("cannot activate the designer");
-        QApplication::processEvents();
-    }
-    ~ActiveDesigner() { designer->Deactivate(); }
-
-    void Open(IEngineReport* report)
-    {
-        if (FAILED(designer->put_Report(report)))
-            Fail("put_Report failed");
-    }
+struct ActiveDesigner : DesignerWindow {
     CLayoutFrameWnd* Frame() const { return FindWindow<CLayoutFrameWnd>(window); }
     // A synchronous paint of the whole layout view.
     void Repaint() const

@@ -13,6 +13,7 @@
 //   iteration; `ratio` = open time / bare pass time.
 #include "engine/schema/schema_row.h"
 #include "kx/designer.h"
+#include "bench/active_designer.h"
 #include "bench/large_report.h"
 #include "kx/engine/engine.h"
 #include "workspace/kx_designer.h"
@@ -70,26 +71,7 @@ qsizetype BareXmlPass(const QString& path)
 }
 
 // A designer activated in a shown offscreen window.
-struct ActiveDesigner {
-    QWidget host;
-    ComPtr<CKXDesigner> designer{new CKXDesigner()};
-    QWidget* window = nullptr;
-
-    ActiveDesigner()
-    {
-        host.resize(1280, 900);
-        host.show();
-        if (FAILED(designer->Activate(&host)) || FAILED(designer->GetWindow(&window)) || !window)
-            Fail("cannot activate the designer");
-        QApplication::processEvents();
-    }
-    ~ActiveDesigner() { designer->Deactivate(); }
-
-    void Open(IEngineReport* report)
-    {
-        if (FAILED(designer->put_Report(report)))
-            Fail("put_Report failed");
-    }
+struct ActiveDesigner : DesignerWindow {
     // A synchronous paint of the whole layout view.
     void Repaint() const
     {

@@ -111,7 +111,7 @@ protected:
         return CaptureEngineObject(saved.Get());
     }
 
-    // The grid's title tree made to the spec, saved and loaded once as undo
+    // The grid's title tree made from the text, saved and loaded once as undo
     // does, with a clean history.
     void Arrange(const QString& text)
     {
